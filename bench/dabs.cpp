@@ -36,7 +36,7 @@ const std::vector<Sample> &Samples()
 {
     static const std::vector<Sample> samples = [] {
         std::vector<Sample> s;
-        std::ifstream in(PV_SHARED_TESTDATA "/strokes/painting30sec.dat");
+        std::ifstream in(PV_BENCH_DATA "/painting30sec.dat");
         Sample v{};
         while (in >> v.time >> v.x >> v.y >> v.pressure)
             s.push_back(v);

@@ -77,7 +77,7 @@ Dib MakeDib(const std::vector<uint32_t> &topDown, int bitCount)
 std::vector<uint32_t> MakePicture()
 {
     void *header = nullptr, *pixels = nullptr;
-    const std::string photo = std::string(PV_SHARED_TESTDATA) + "/jpeg/testorig.jpg";
+    const std::string photo = std::string(PV_BENCH_DATA) + "/testorig.jpg";
     if (jpegGetImage(photo.c_str(), &header, &pixels) != 0) {
         std::fprintf(stderr, "bench_pixkit: cannot read %s\n", photo.c_str());
         std::exit(1);
@@ -104,7 +104,7 @@ std::vector<uint32_t> MakePicture()
 // and time for batches of 16 samples, with a stroke begin and end around every 100 samples.
 std::vector<uint8_t> MakeEventStream()
 {
-    std::ifstream in(std::string(PV_SHARED_TESTDATA) + "/strokes/painting30sec.dat");
+    std::ifstream in(std::string(PV_BENCH_DATA) + "/painting30sec.dat");
     std::vector<uint8_t> out;
     double t, x, y, pressure;
     int sample = 0;

@@ -34,7 +34,7 @@ struct Sample {
 std::vector<std::vector<Sample>> PaintingStrokes()
 {
     std::vector<std::vector<Sample>> strokes(1);
-    std::ifstream in(PV_SHARED_TESTDATA "/strokes/painting30sec.dat");
+    std::ifstream in(PV_BENCH_DATA "/painting30sec.dat");
     double time;
     Sample s{};
     while (in >> time >> s.x >> s.y >> s.pressure) {

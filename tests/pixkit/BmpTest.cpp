@@ -1,5 +1,5 @@
 // BMP reading and writing and bmpConv32: files built byte by byte for each header decision
-// and each damaged field, round trips through the writer, and the BMPs of the shared data.
+// and each damaged field, round trips through the writer, and the BMPs of the public JPEG test set.
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -334,12 +334,12 @@ TEST(BmpConv32, RefusesWhatItCannotRead)
     EXPECT_EQ(bmpConv32(nullptr, pixels.data(), 2, 2, dst.data()), 6);
 }
 
-TEST(BmpSharedData, DecodesTheBmpsOfTheJpegSet)
+TEST(BmpPublicFiles, DecodesTheBmpsOfTheJpegSet)
 {
     for (const char *file : {"jpeg/shira_bird8.bmp", "jpeg/vgl_6434_0018a.bmp", "jpeg/vgl_6548_0026a.bmp"}) {
         SCOPED_TRACE(file);
         DibPair dib;
-        ASSERT_EQ(bmpGetImage(SharedTestData(file).c_str(), &dib.header, &dib.pixels), 0);
+        ASSERT_EQ(bmpGetImage(TestData(file).c_str(), &dib.header, &dib.pixels), 0);
         EXPECT_GT(dib.info().width, 0);
         const std::vector<uint32_t> pixels = dib.Pixels32();
         EXPECT_NE(pixels.front(), 0u);

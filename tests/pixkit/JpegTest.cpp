@@ -1,4 +1,4 @@
-// JPEG reading and writing: the shared JPEGs against libjpeg called directly, the 12-bit
+// JPEG reading and writing: the public test JPEGs against libjpeg called directly, the 12-bit
 // file and damaged files refused with a result (never the end of the process), and saves
 // with each option.
 #include "TestFiles.h"
@@ -62,11 +62,11 @@ ReferenceJpeg DecodeWithLibjpeg(const std::string &name)
     return r;
 }
 
-TEST(JpegSharedData, DecodesLikeLibjpeg)
+TEST(JpegPublicFiles, DecodesLikeLibjpeg)
 {
     for (const char *file : {"jpeg/testorig.jpg", "jpeg/testimgint.jpg", "jpeg/testimgari.jpg"}) {
         SCOPED_TRACE(file);
-        const std::string name = SharedTestData(file);
+        const std::string name = TestData(file);
         DibPair dib;
         ASSERT_EQ(jpegGetImage(name.c_str(), &dib.header, &dib.pixels), 0);
         const ReferenceJpeg reference = DecodeWithLibjpeg(name);
@@ -82,9 +82,9 @@ TEST(JpegSharedData, DecodesLikeLibjpeg)
     }
 }
 
-TEST(JpegSharedData, TwelveBitFileIsRefused)
+TEST(JpegPublicFiles, TwelveBitFileIsRefused)
 {
-    const std::string name = SharedTestData("jpeg/monkey12.jpg");
+    const std::string name = TestData("jpeg/monkey12.jpg");
     DibPair dib;
     EXPECT_EQ(jpegGetImage(name.c_str(), &dib.header, &dib.pixels), 1);
     EXPECT_EQ(dib.header, nullptr);

@@ -72,7 +72,7 @@ Reference DecodeWithLibpng(const std::string &name)
 TEST(PngSuite, EveryValidFileEqualsLibpngAndEveryBrokenOneIsRefused)
 {
     int valid = 0, broken = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(SharedTestData("pngsuite"))) {
+    for (const auto &entry : std::filesystem::directory_iterator(TestData("pngsuite"))) {
         const std::string name = entry.path().string();
         if (entry.path().extension() != ".png")
             continue;
@@ -106,9 +106,9 @@ TEST(PngSuite, ResolutionOfThePhysicalSizeChunk)
 {
     PixkitImageType type{};
     // cdfn2c08: 1 x 4 pixels per metre; cdun2c08: unit metre, 1000 x 1000.
-    ASSERT_EQ(pngGetType(SharedTestData("pngsuite/cdun2c08.png").c_str(), &type), 0);
+    ASSERT_EQ(pngGetType(TestData("pngsuite/cdun2c08.png").c_str(), &type), 0);
     EXPECT_EQ(type.xDpi, static_cast<int32_t>(1000 * 0.0254 + 0.41));
-    ASSERT_EQ(pngGetType(SharedTestData("pngsuite/basn2c08.png").c_str(), &type), 0);
+    ASSERT_EQ(pngGetType(TestData("pngsuite/basn2c08.png").c_str(), &type), 0);
     EXPECT_EQ(type.xDpi, 0);
     EXPECT_EQ(type.kind, PNG_COLOR_TYPE_RGB);
 }

@@ -72,9 +72,9 @@ Bytes PatternPixels(int32_t width, int32_t rows, int bitCount, int step)
     return pixels;
 }
 
-std::string SharedTestData(const std::string &relative)
+std::string TestData(const std::string &relative)
 {
-    return std::string(PV_SHARED_TESTDATA) + "/" + relative;
+    return std::string(PV_TEST_DATA) + "/" + relative;
 }
 
 } // namespace pixkit_test

@@ -51,6 +51,7 @@ Bytes MakeHeader(int32_t width, int32_t height, int bitCount, std::vector<uint32
 // Pixel rows of a DIB (rows padded to 4 bytes) filled with a repeating byte pattern.
 Bytes PatternPixels(int32_t width, int32_t rows, int bitCount, int step);
 
-std::string SharedTestData(const std::string &relative);
+// A file of tests/pixkit/data (the public test files), by its path inside that folder.
+std::string TestData(const std::string &relative);
 
 } // namespace pixkit_test

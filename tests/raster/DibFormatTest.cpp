@@ -150,7 +150,7 @@ protected:
 
 TEST_F(BmpFileTest, ShippedPictureRoundTripsThroughTheWriter)
 {
-    const std::vector<uint8_t> original = ReadFile(std::filesystem::path(PV_SHARED_TESTDATA) / "jpeg/shira_bird8.bmp");
+    const std::vector<uint8_t> original = ReadFile(std::filesystem::path(PV_TEST_DATA) / "shira_bird8.bmp");
     TMTC loaded;
     int dpi = 0;
     ASSERT_TRUE(LoadBmpFromMemory(loaded, original.data(), original.size(), &dpi));
