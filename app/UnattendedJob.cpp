@@ -6,6 +6,7 @@
 #include "document/PaperHost.h"
 #include "events/EventFileIo.h"
 #include "platform/Messages.h"
+#include "platform/SameFile.h"
 #include "raster/CScaleImage.h"
 #include "raster/DibFormat.h"
 
@@ -26,12 +27,6 @@ namespace {
 
 // Streams of generation 16 and later are written as ".pe3", older ones as ".pes".
 constexpr uint16_t kFirstPe3Generation = 16;
-
-bool SamePath(const std::filesystem::path &a, const std::filesystem::path &b)
-{
-    std::error_code error;
-    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
-}
 
 // The scrambled thumbnail of the paper's composite, for the sealed copy.
 events::EventThumbnail ThumbnailOf(const TPaper &paper)
@@ -73,14 +68,18 @@ std::optional<int> Replay(const std::filesystem::path &input, bool viewer, Event
     return std::nullopt;
 }
 
-int WriteResults(const std::filesystem::path &input, const std::filesystem::path &folder, TPaper &paper,
+int WriteResults(const StartOptions &options, const std::filesystem::path &input, TPaper &paper,
                  const EventPlayer &player, bool appending)
 {
     const std::string name = input.stem().string();
+    const std::filesystem::path folder = OutputFolder(options, input);
     const events::EventFileHeader &loaded = player.FileHeader();
     const std::filesystem::path picture = folder / (name + ".bmp");
-    const std::filesystem::path recording = folder / (name + (loaded.generation < kFirstPe3Generation ? ".pes" : ".pe3"));
-    if (SamePath(picture, input) || SamePath(recording, input)) {
+    // Beside the input the sealed copy needs a name of its own, or it would replace the input.
+    const std::string copySuffix = options.outputFolder.empty() ? ".sealed" : "";
+    const std::filesystem::path recording =
+        folder / (name + copySuffix + (loaded.generation < kFirstPe3Generation ? ".pes" : ".pe3"));
+    if (SameExistingFile(picture, input) || SameExistingFile(recording, input)) {
         Messages().Warning(input.string() + ": the results would replace the input file");
         return kWriteFailed;
     }
@@ -136,7 +135,7 @@ int RunUnattendedJob(const StartOptions &options)
     const bool appending = player.EnterAppendMode();
     if (options.viewer)
         return kViewed;
-    return WriteResults(input, OutputFolder(options, input), *paper, player, appending);
+    return WriteResults(options, input, *paper, player, appending);
 }
 
 int ReportResult(const StartOptions &options, int code)
@@ -147,8 +146,8 @@ int ReportResult(const StartOptions &options, int code)
         const std::filesystem::path marker = folder / (input.stem().string() + (code == kCannotOpen ? ".bad" : ".prt"));
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (!std::filesystem::exists(marker, error))
-            std::ofstream{marker};
+        if (!std::filesystem::exists(marker, error) && !std::ofstream{marker})
+            Messages().Warning(marker.string() + ": the marker file cannot be made");
     }
     if (options.viewer && options.reportDelay > 0)
         std::this_thread::sleep_for(std::chrono::seconds(options.reportDelay));

@@ -6,6 +6,7 @@
 #include "events/StatePayloads.h"
 #include "events/StreamWalk.h"
 #include "platform/AtomicFile.h"
+#include "platform/SameFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -44,6 +45,14 @@ Seals FindSeals(std::span<const uint8_t> stream)
 }
 
 } // namespace
+
+bool WouldReplaceInput(const char *in, const std::filesystem::path &out)
+{
+    if (!SameExistingFile(in, out))
+        return false;
+    std::fprintf(stderr, "pvtool: %s: this is the input %s; choose another output\n", out.c_str(), in);
+    return true;
+}
 
 int Info(const char *path)
 {
@@ -96,6 +105,8 @@ int Dump(const char *path)
 
 int Seal(const char *in, const char *out)
 {
+    if (WouldReplaceInput(in, out))
+        return kExitUsage;
     EventFileContents c;
     if (!Load(in, c, true))
         return kExitFile;

@@ -11,8 +11,6 @@
 
 #include "pixkit.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -74,16 +72,10 @@ bool SavePng(const TTC &image, int dpi, const std::filesystem::path &out)
     }
     std::vector<uint8_t> header;
     AppendInfoHeader(dib.header, header);
-    // Written beside the target and renamed over it, so a failed write leaves the old file.
-    std::filesystem::path temporary = out;
-    temporary += ".part-" + std::to_string(::getpid());
-    std::error_code error;
-    const int code = pngSaveImage(temporary.c_str(), header.data(), dib.bits.data(), 0);
-    if (code == 0)
-        std::filesystem::rename(temporary, out, error);
-    if (code != 0 || error) {
-        std::filesystem::remove(temporary, error);
-        std::fprintf(stderr, "pvtool: %s: cannot write the picture (err=%d)\n", out.c_str(), code != 0 ? code : 8);
+    // pixkit writes beside the target and renames over it, so a failed write leaves the old file.
+    const int code = pngSaveImage(out.c_str(), header.data(), dib.bits.data(), 0);
+    if (code != 0) {
+        std::fprintf(stderr, "pvtool: %s: cannot write the picture (err=%d)\n", out.c_str(), code);
         return false;
     }
     return true;
@@ -109,6 +101,8 @@ bool SaveScaled(const TPaper &paper, double scale, const std::filesystem::path &
 
 int Replay(const char *path, const char *out, int64_t steps)
 {
+    if (WouldReplaceInput(path, out))
+        return kExitUsage;
     Playback p;
     if (const auto status = Start(path, p))
         return *status;
@@ -137,10 +131,13 @@ int Frames(const char *path, const char *folder, int64_t every, double scale)
     const auto save = [&] {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", ++frame);
+        const std::filesystem::path target = std::filesystem::path(folder) / name;
+        if (WouldReplaceInput(path, target))
+            return false;
         shownStep = player.StepsPlayed();
         std::fprintf(stderr, "pvtool: %s: step %d of %u (%d%%)\n", name, shownStep, player.StepCount(),
                      player.ProgressPercent());
-        return SaveScaled(*p.paper, scale, std::filesystem::path(folder) / name);
+        return SaveScaled(*p.paper, scale, target);
     };
     int status = kExitOk;
     int32_t lastStep = player.StepsPlayed();

@@ -70,13 +70,20 @@ PlaybackStart EventPlayer::StartLoaded(bool unattended)
         return PlaybackStart::Protected;
     paper_.locked = seal.bitFound;
 
+    // A recorder writes an operation's state prefix before its packets, so the state of the
+    // first step may stand before the new paper. The version applies at once (it decides how
+    // the rest reads); the other state waits until the paper exists (a layer cannot be
+    // selected before), and then applies in the order it was recorded.
+    std::vector<Packet> beforePaper;
     Packet packet;
     for (;;) {
         if (!ReadPacket(packet))
             return PlaybackStart::Failed;
         const auto group = PacketGroup(packet.group);
         if (group == PacketGroup::State || group == PacketGroup::Info) {
-            if (!ApplyState(packet))
+            if (packet.Id() != PacketId::AppStatus && group == PacketGroup::State)
+                beforePaper.push_back(std::move(packet));
+            else if (!ApplyState(packet))
                 return PlaybackStart::Failed;
             continue;
         }
@@ -86,6 +93,9 @@ PlaybackStart EventPlayer::StartLoaded(bool unattended)
             return PlaybackStart::Failed;
         break;
     }
+    for (const Packet &state : beforePaper)
+        if (!ApplyState(state))
+            return PlaybackStart::Failed;
     CommitStep();
     startedCorrectly_ = true;
     paper_.name = name_;

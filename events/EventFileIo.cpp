@@ -2,14 +2,19 @@
 #include "events/EventFileIo.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace pv::events {
 
 using namespace event_file;
+
+namespace {
+
+// Far beyond any recording a paper can hold, and below what would exhaust memory.
+constexpr uint64_t kLargestFile = uint64_t(4) << 30;
+
+} // namespace
 
 int SaveEventFile(const std::filesystem::path &path, CEventMngr &events, EventFileHeader header, bool compressed,
                   const EventThumbnail *thumbnail, bool sealed)
@@ -37,21 +42,20 @@ int SaveEventFile(const std::filesystem::path &path, CEventMngr &events, EventFi
 int LoadEventFile(const std::filesystem::path &path, EventFileContents &out, bool withThumbnail)
 {
     out = {};
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return kNoFile;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return kCannotOpen;
     std::vector<uint8_t> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc &) {
-        return kNoMemory;
-    }
-    if (in.bad())
+    switch (ReadWholeFile(path, bytes, kLargestFile)) {
+    case WholeFileRead::Ok:
+        return ReadEventFile(bytes, out, withThumbnail);
+    case WholeFileRead::Missing:
+        return kNoFile;
+    case WholeFileRead::CannotOpen:
+        return kCannotOpen;
+    case WholeFileRead::ReadFailed:
         return kReadFailed;
-    return ReadEventFile(bytes, out, withThumbnail);
+    case WholeFileRead::TooLarge:
+        break;
+    }
+    return kNoMemory;
 }
 
 } // namespace pv::events

@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    // A recording of two strokes saved as in/name.
+    // A recording of two strokes saved as in/name; painted_ is the picture they made.
     fs::path Record(const std::string &name, uint16_t generation = events::event_file::kGeneration, bool sealed = false)
     {
         HeadlessPaperHost host;
@@ -60,6 +60,11 @@ protected:
             SExtent rect;
             paper->EndStroke(image, pen, track, rect, true);
         }
+        paper->RecomposeAll(false);
+        painted_.clear();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x)
+                painted_.push_back(paper->Composite().At(x, y) & 0xFFFFFF);
         const fs::path path = folder_ / "in" / name;
         EXPECT_EQ(0, events::SaveEventFile(path, paper->Events(), {48, 32, generation, 0, 0}, true, nullptr, sealed));
         return path;
@@ -76,6 +81,7 @@ protected:
     }
 
     fs::path folder_;
+    std::vector<uint32_t> painted_;
     KeptMessages messages_;
 };
 
@@ -84,17 +90,23 @@ TEST_F(UnattendedJob, RenderWritesThePictureAndASealedCopy)
     const fs::path input = Record("paint.pe3");
     ASSERT_EQ(kRendered, RunUnattendedJob(Render(input))) << (messages_.warnings.empty() ? "" : messages_.warnings[0]);
 
-    // The picture is the replayed composite, as a 24-bit BMP.
-    HeadlessPaperHost host;
-    TStroke pen;
-    TFlowImage image;
-    auto paper = TPaper::CreatePaper(host, 0, pen);
-    EventPlayer player(*paper, image, pen);
-    ASSERT_EQ(PlaybackStart::Started, player.StartPlayback(input));
-    while (player.Step(0) == PlaybackStep::Stepped) {
-    }
-    ASSERT_TRUE(SaveBmp24(paper->Composite(), (folder_ / "expected.bmp").string(), 0));
-    EXPECT_EQ(Bytes(folder_ / "expected.bmp"), Bytes(folder_ / "out" / "paint.bmp"));
+    // The picture is what was painted, read back from the BMP's own bytes: bottom-up rows of
+    // blue, green and red, each padded to four bytes.
+    const std::vector<uint8_t> bmp = Bytes(folder_ / "out" / "paint.bmp");
+    ASSERT_GE(bmp.size(), 54u);
+    const auto field = [&](size_t at) { return uint32_t(bmp[at] | bmp[at + 1] << 8 | bmp[at + 2] << 16 | bmp[at + 3] << 24); };
+    ASSERT_EQ(48u, field(18));
+    ASSERT_EQ(32u, field(22));
+    ASSERT_EQ(24, bmp[28]);
+    const size_t stride = (48 * 3 + 3) & ~size_t(3);
+    ASSERT_EQ(field(10) + stride * 32, bmp.size());
+    std::vector<uint32_t> shown;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const uint8_t *p = &bmp[field(10) + stride * (31 - y) + 3 * x];
+            shown.push_back(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+        }
+    EXPECT_EQ(painted_, shown);
 
     // The copy: the same generation, a scrambled thumbnail, the seal in every PaperFlags.
     events::EventFileContents copy;
@@ -122,37 +134,42 @@ TEST_F(UnattendedJob, Results)
     Record("same.pe3");
     std::ofstream(folder_ / "in" / "damaged.pe3") << "PEVP not really";
     std::ofstream(folder_ / "in" / "picture.png") << "x";
+    fs::create_directory_symlink(folder_ / "in", folder_ / "link");
     const struct {
         const char *name;
         bool viewer;
-        bool intoInputFolder;
+        const char *output; // the -O folder, "" for none
         int code;
-        const char *written; // in the output folder, "" for nothing
+        std::vector<const char *> written; // below the folder
     } cases[] = {
-        {"old.pes", false, false, kRendered, "old.pes"},
-        {"sealed.pe3", false, false, kProtected, ""},
-        {"sealed.pe3", true, false, kViewed, ""},
-        {"same.pe3", true, false, kViewed, ""},
-        {"same.pe3", false, true, kWriteFailed, ""},
-        {"damaged.pe3", false, false, kCannotOpen, ""},
-        {"damaged.pe3", true, false, kCannotOpen, ""},
-        {"missing.pe3", false, false, kCannotOpen, ""},
-        {"picture.png", false, false, kCannotOpen, ""},
+        {"old.pes", false, "out", kRendered, {"out/old.bmp", "out/old.pes"}},
+        {"sealed.pe3", false, "out", kProtected, {}},
+        {"sealed.pe3", true, "out", kViewed, {}},
+        {"same.pe3", true, "out", kViewed, {}},
+        // Without -O the results go beside the input, the copy under a name of its own.
+        {"same.pe3", false, "", kRendered, {"in/same.bmp", "in/same.sealed.pe3"}},
+        // An -O that is the input's folder, also through a link, would replace the input.
+        {"same.pe3", false, "in", kWriteFailed, {}},
+        {"same.pe3", false, "link", kWriteFailed, {}},
+        {"damaged.pe3", false, "out", kCannotOpen, {}},
+        {"damaged.pe3", true, "out", kCannotOpen, {}},
+        {"missing.pe3", false, "out", kCannotOpen, {}},
+        {"picture.png", false, "out", kCannotOpen, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.viewer ? " viewer" : " render"));
+        SCOPED_TRACE(std::string(c.name) + (c.viewer ? " viewer -O" : " render -O") + c.output);
         fs::remove_all(folder_ / "out");
+        for (const char *leftover : {"same.bmp", "same.sealed.pe3"})
+            fs::remove(folder_ / "in" / leftover);
         const std::vector<uint8_t> before = Bytes(folder_ / "in" / c.name);
         StartOptions options = Render(folder_ / "in" / c.name, c.viewer);
-        if (c.intoInputFolder)
-            options.outputFolder.clear();
+        options.outputFolder = *c.output ? (folder_ / c.output).string() : "";
         EXPECT_EQ(c.code, RunUnattendedJob(options));
         EXPECT_EQ(before, Bytes(folder_ / "in" / c.name)) << "the input is never written";
-        if (*c.written) {
-            EXPECT_TRUE(fs::exists(folder_ / "out" / c.written));
-        } else if (!c.intoInputFolder) {
+        for (const char *file : c.written)
+            EXPECT_TRUE(fs::exists(folder_ / file)) << file;
+        if (c.written.empty())
             EXPECT_FALSE(fs::exists(folder_ / "out" / (fs::path(c.name).stem().string() + ".bmp")));
-        }
     }
 }
 
@@ -184,6 +201,18 @@ TEST_F(UnattendedJob, ReportLeavesMarkersAndWritesTheCode)
         }
         EXPECT_EQ(size_t(*c.marker ? 1 : 0), fs::exists(folder_ / "out") ? size_t(std::distance(fs::directory_iterator(folder_ / "out"), {})) : 0u);
     }
+}
+
+TEST_F(UnattendedJob, AMarkerThatCannotBeMadeIsReported)
+{
+    std::ofstream(folder_ / "not-a-folder") << "x";
+    StartOptions options = Render(folder_ / "in" / "job.pe3");
+    options.outputFolder = (folder_ / "not-a-folder").string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(10, ReportResult(options, kCannotOpen));
+    EXPECT_EQ("10\n", testing::internal::GetCapturedStdout());
+    ASSERT_EQ(1u, messages_.warnings.size());
+    EXPECT_NE(std::string::npos, messages_.warnings[0].find("job.bad: the marker file cannot be made"));
 }
 
 } // namespace

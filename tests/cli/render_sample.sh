@@ -3,8 +3,9 @@
 # sample recording, without any display: the picture and a sealed copy with a scrambled
 # thumbnail are written, the result code is printed and written to -W; the sealed copy is
 # refused by -render (11, sample.prt) but played by -viewer (13); a damaged file gives 10 and
-# leaves name.bad; an unknown switch is reported and the run goes on; rendering into the
-# input's own folder would replace the input (9).
+# leaves name.bad; an unknown switch is reported and the run goes on; without -O the results go
+# beside the input, the sealed copy as name.sealed.pe3; an -O of the input's own folder would
+# replace the input (9).
 set -u
 app=$1 pvtool=$2 sample=$3
 dir=$(mktemp -d)
@@ -35,6 +36,10 @@ status=$?
 grep -q 'unknown command line switch!' "$dir/err" || { echo "no warning for -bogus"; cat "$dir/err"; fail=1; }
 cp "$sample" "$dir/own.pe3"
 out=$(run -render "$dir/own.pe3" 2>/dev/null)
+status=$?
+[[ $status -eq 0 && $out == 8 && -s $dir/own.bmp ]] || { echo "without -O: $status '$out'"; fail=1; }
+"$pvtool" info "$dir/own.sealed.pe3" 2>/dev/null | grep -qx 'sealed: yes' || { echo "without -O: no sealed copy"; fail=1; }
+out=$(run -render "-O$dir" "$dir/own.pe3" 2>/dev/null)
 status=$?
 [[ $status -eq 9 && $out == 9 ]] || { echo "into its own folder: $status '$out'"; fail=1; }
 cmp -s "$sample" "$dir/own.pe3" || { echo "the input was written over"; fail=1; }

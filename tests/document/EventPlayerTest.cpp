@@ -248,6 +248,32 @@ TEST(EventPlayer, LayerProtectionTravelsInPaperFlagsBeforeVersion206)
     }
 }
 
+TEST(EventPlayer, StateRecordedBeforeTheNewPaperTakesEffectOnIt)
+{
+    // A recorder writes an operation's state prefix before its packets: the state may come
+    // before the new paper or after it, and the picture and paper are the same either way.
+    const events::FlagsRecord flags{events::paper_flags::kLayerProtection | events::paper_flags::kSelectionEnabled};
+    const auto prefix = [&](Stream &stream) -> Stream & {
+        return stream.Add<PacketId::PaperColor>({0x336699}).Add<PacketId::Current>({0, 0}).Add<PacketId::PaperFlags>(flags);
+    };
+    Stream before, after;
+    before.Add<PacketId::AppStatus>({2, 5, 0});
+    prefix(before).Paper(40, 30).Add<PacketId::Current>({0, 0}).End();
+    prefix(after.Add<PacketId::AppStatus>({2, 5, 0}).Paper(40, 30)).Add<PacketId::Current>({0, 0}).End();
+    Replay first(before.bytes, 2), second(after.bytes, 2);
+    ASSERT_EQ(PlaybackStart::Started, first.start);
+    ASSERT_EQ(PlaybackStart::Started, second.start);
+    ASSERT_EQ(PlaybackStep::Finished, PlayToEnd(first.player, first.now)) << first.player.Error();
+    ASSERT_EQ(PlaybackStep::Finished, PlayToEnd(second.player, second.now)) << second.player.Error();
+    for (const Replay *replay : {&first, &second}) {
+        const TPaper &paper = *replay->picture.paper;
+        EXPECT_EQ(0x336699u, paper.PaperColour());
+        EXPECT_TRUE(paper.selectionEnabled);
+        EXPECT_TRUE(paper.ActiveLayer()->protectTransparency);
+    }
+    ExpectSamePicture(*first.picture.paper, *second.picture.paper);
+}
+
 TEST(EventPlayer, FilesThatCannotStart)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pv-player-test";

@@ -63,6 +63,10 @@ TEST_F(EventFileIoTest, SealedSaveAndAFailedSave)
     EXPECT_EQ(inMemory, recorder_.CopyStream()) << "no End marker left behind";
     EXPECT_EQ(event_file::kOk, LoadEventFile(path, read));
     EXPECT_EQ(event_file::kNoFile, LoadEventFile(dir_ / "missing.pe3", read));
+    // Something that opens but cannot be read as a file is an error of its own, not an empty
+    // recording.
+    std::filesystem::create_directory(dir_ / "folder.pe3");
+    EXPECT_EQ(event_file::kCannotOpen, LoadEventFile(dir_ / "folder.pe3", read));
 }
 
 } // namespace
