@@ -32,8 +32,11 @@ SessionFiles SessionFiles::Standard()
 bool AppSession::Begin(const SystemInfo &system)
 {
     SettingsLoad load = LoadSettingsFile(files_.settings);
-    if (!load.problem.empty())
-        Messages().Warning(files_.settings.string() + ": " + load.problem);
+    settingsDamaged_ = !load.problem.empty();
+    if (settingsDamaged_)
+        Messages().Warning(files_.settings.string() + ": " + load.problem +
+                           "; whatever could be read is used, and at exit the file is kept as " +
+                           DamagedSettingsPath(files_.settings).string());
     store_ = std::move(load.store);
     profile.Load(store_, system);
     if (profile.appVerID < CAppProfile::kCurrentVersion)
@@ -56,7 +59,9 @@ void AppSession::End()
 {
     profile.Save(store_);
     std::string problem;
-    if (!SaveSettingsFile(files_.settings, store_, &problem))
+    if (settingsDamaged_ && !KeepDamagedSettingsFile(files_.settings, &problem))
+        Messages().Warning(files_.settings.string() + ": " + problem + "; the settings are not saved");
+    else if (!SaveSettingsFile(files_.settings, store_, &problem))
         Messages().Warning(files_.settings.string() + ": " + problem);
 }
 

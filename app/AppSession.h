@@ -31,9 +31,11 @@ public:
     explicit AppSession(SessionFiles files) : files_(std::move(files)) {}
 
     // False when the start must end: a language table is present but cannot be read (the
-    // warning has been shown). A damaged settings file is reported and read as empty.
+    // warning has been shown). A settings file that cannot be wholly read is reported once;
+    // what could be read of it is used.
     bool Begin(const SystemInfo &system);
-    // Saves the settings; a failure is reported and the old file kept.
+    // Saves the settings; a failure is reported and the old file kept. A settings file that
+    // was not wholly read is first kept aside, and when that fails it is not replaced.
     void End();
 
     CAppProfile profile;
@@ -42,6 +44,7 @@ public:
 private:
     SessionFiles files_;
     SettingsStore store_;
+    bool settingsDamaged_ = false;
 };
 
 } // namespace pv

@@ -5,14 +5,41 @@
 #include "tools/PenVariants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <type_traits>
 #include <variant>
 
 namespace pv {
 namespace {
 
 using P = CAppProfile;
-using Field = std::variant<int32_t P::*, bool P::*, float P::*, std::string P::*>;
+
+// A stored number with the range it is kept to after loading; the range cannot be left out.
+template <class T>
+struct Bounded {
+    constexpr Bounded(T P::*m, SettingRange<T> r) : member(m), range(r) {}
+    T P::*member;
+    SettingRange<T> range;
+};
+using IntField = Bounded<int32_t>;
+using FloatField = Bounded<float>;
+using Field = std::variant<IntField, FloatField, bool P::*, std::string P::*>;
+
+constexpr SettingRange<int32_t> kPercent{0, 100};
+constexpr SettingRange<int32_t> kFillRange{1, 500};
+constexpr SettingRange<int32_t> kFillTarget{0, 1};           // the active layer, the displayed image
+constexpr SettingRange<int32_t> kColour{0, 0xFFFFFF};        // 0x00BBGGRR
+constexpr SettingRange<int32_t> kWindowPosition{-32768, 32767}; // what a display's coordinates reach
+constexpr SettingRange<int32_t> kWindowSize{-1, 32767};      // −1: not stored
+constexpr SettingRange<int32_t> kTextSpacing{-32768, 32767}; // recordings keep them as 16 bits
+constexpr SettingRange<int32_t> kFlagWord{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+constexpr SettingRange<float> kDensity{0.01f, 1.0f};
+// The new-picture presets: unit 0 pixel, 1 inch, 2 cm; the resolutions the dialog accepts; a
+// side in the preset's unit, at most the largest paper's side in pixels.
+constexpr SettingRange<int32_t> kPaperUnit{0, 2};
+constexpr SettingRange<int32_t> kPaperDpi{72, 600};
+constexpr SettingRange<float> kPaperSide{0.0f, 10000.0f};
 
 enum Direction : uint8_t { kReadWrite, kReadOnly }; // read-only values are written apart or never
 
@@ -20,8 +47,6 @@ struct Setting {
     const char *section;
     const char *name;
     Field field;
-    int32_t lo = std::numeric_limits<int32_t>::min(); // integers are kept to lo..hi after loading
-    int32_t hi = std::numeric_limits<int32_t>::max();
     Direction direction = kReadWrite;
 };
 
@@ -38,63 +63,63 @@ const Setting kSettings[] = {
     {kFileIO, "toneFile", &P::toneFile},
     {kFileIO, "gradPath", &P::gradPath},
     {kFileIO, "gradFile", &P::gradFile},
-    {kFileIO, "pictLoadExtIdx", &P::pictLoadExtIdx},
-    {kFileIO, "eventLoadExtIdx", &P::eventLoadExtIdx},
+    {kFileIO, "pictLoadExtIdx", IntField{&P::pictLoadExtIdx, {1, 8}}},
+    {kFileIO, "eventLoadExtIdx", IntField{&P::eventLoadExtIdx, {1, 4}}},
     {kFileIO, "silentFileIO", &P::silentFileIO},
     {kFileIO, "jpegUseProgressive", &P::jpegUseProgressive},
     {kFileIO, "jpegUseSmooth", &P::jpegUseSmooth},
-    {kFileIO, "jpegValSmooth", &P::jpegValSmooth, 0, 100},
-    {kFileIO, "jpegQType", &P::jpegQType, 0, 4},
-    {kFileIO, "jpegQuality", &P::jpegQuality, 0, 100},
-    {kFileIO, "jpegQVHigh", &P::jpegQVHigh, 0, 100},
-    {kFileIO, "jpegQHigh", &P::jpegQHigh, 0, 100},
-    {kFileIO, "jpegQStd", &P::jpegQStd, 0, 100},
-    {kFileIO, "jpegQLow", &P::jpegQLow, 0, 100},
-    {kFileIO, "psdSaveVer", &P::psdSaveVer, 3, 7},
-    {kFileIO, "psdSaveFlags", &P::psdSaveFlags, INT32_MIN, INT32_MAX, kReadOnly},
+    {kFileIO, "jpegValSmooth", IntField{&P::jpegValSmooth, kPercent}},
+    {kFileIO, "jpegQType", IntField{&P::jpegQType, {0, 4}}},
+    {kFileIO, "jpegQuality", IntField{&P::jpegQuality, kPercent}},
+    {kFileIO, "jpegQVHigh", IntField{&P::jpegQVHigh, kPercent}},
+    {kFileIO, "jpegQHigh", IntField{&P::jpegQHigh, kPercent}},
+    {kFileIO, "jpegQStd", IntField{&P::jpegQStd, kPercent}},
+    {kFileIO, "jpegQLow", IntField{&P::jpegQLow, kPercent}},
+    {kFileIO, "psdSaveVer", IntField{&P::psdSaveVer, {3, 7}}},
+    {kFileIO, "psdSaveFlags", IntField{&P::psdSaveFlags, kFlagWord}, kReadOnly},
 
-    {kConfig, "appVerID", &P::appVerID},
-    {kConfig, "lastCP", &P::lastCP, INT32_MIN, INT32_MAX, kReadOnly},
-    {kConfig, "lastLCID", &P::lastLCID, INT32_MIN, INT32_MAX, kReadOnly},
-    {kConfig, "gridW", &P::gridW},
-    {kConfig, "gridH", &P::gridH},
-    {kConfig, "undoMax", &P::undoMax},
-    {kConfig, "fillLimit", &P::fillLimit},
-    {kConfig, "fillTarget", &P::fillTarget},
-    {kConfig, "wandLimit", &P::wandLimit},
-    {kConfig, "wandTarget", &P::wandTarget},
+    {kConfig, "appVerID", IntField{&P::appVerID, {0, P::kCurrentVersion}}},
+    {kConfig, "lastCP", IntField{&P::lastCP, {0, 65535}}, kReadOnly},
+    {kConfig, "lastLCID", IntField{&P::lastLCID, {0, 0xFFFFF}}, kReadOnly},
+    {kConfig, "gridW", IntField{&P::gridW, kGridSpacingRange}},
+    {kConfig, "gridH", IntField{&P::gridH, kGridSpacingRange}},
+    {kConfig, "undoMax", IntField{&P::undoMax, kUndoCountRange}},
+    {kConfig, "fillLimit", IntField{&P::fillLimit, kFillRange}},
+    {kConfig, "fillTarget", IntField{&P::fillTarget, kFillTarget}},
+    {kConfig, "wandLimit", IntField{&P::wandLimit, kFillRange}},
+    {kConfig, "wandTarget", IntField{&P::wandTarget, kFillTarget}},
     {kConfig, "fillAntiAlias", &P::fillAntiAlias},
     {kConfig, "wandAntiAlias", &P::wandAntiAlias},
-    {kConfig, "gradType", &P::gradType},
-    {kConfig, "gradMap", &P::gradMap},
-    {kConfig, "gradRep", &P::gradRep},
-    {kConfig, "gradRepCnt", &P::gradRepCnt},
+    {kConfig, "gradType", IntField{&P::gradType, {0, 2}}},
+    {kConfig, "gradMap", IntField{&P::gradMap, {0, 1}}},
+    {kConfig, "gradRep", IntField{&P::gradRep, {0, 1}}},
+    {kConfig, "gradRepCnt", IntField{&P::gradRepCnt, {1, 65535}}},
     {kConfig, "ignoreTablet", &P::ignoreTablet},
     {kConfig, "eventWait", &P::eventWait},
-    {kConfig, "tabletType", &P::tabletType},
+    {kConfig, "tabletType", IntField{&P::tabletType, {0, 1}}},
     {kConfig, "rgbPalBarFixed", &P::rgbPalBarFixed},
     {kConfig, "useRBtnColPicker", &P::useRBtnColPicker},
     {kConfig, "zoomToolAsButton", &P::zoomToolAsButton},
     {kConfig, "useAutoScroll", &P::useAutoScroll},
     {kConfig, "useFilePreview", &P::useFilePreview},
     {kConfig, "useZoomAntialias", &P::useZoomAntialias},
-    {kConfig, "mouseMBtnFunc", &P::mouseMBtnFunc, 0, 10},
-    {kConfig, "opaquePaint", &P::opaquePaint},
-    {kConfig, "opaqueAreaFill", &P::opaqueAreaFill},
-    {kConfig, "opaqueSeedFill", &P::opaqueSeedFill},
-    {kConfig, "opaqueGradate", &P::opaqueGradate},
-    {kConfig, "opaqueDraw", &P::opaqueDraw},
-    {kConfig, "opaqueLine", &P::opaqueLine},
-    {kConfig, "opaqueFont", &P::opaqueFont},
+    {kConfig, "mouseMBtnFunc", IntField{&P::mouseMBtnFunc, {0, 10}}},
+    {kConfig, "opaquePaint", FloatField{&P::opaquePaint, kDensity}},
+    {kConfig, "opaqueAreaFill", FloatField{&P::opaqueAreaFill, kDensity}},
+    {kConfig, "opaqueSeedFill", FloatField{&P::opaqueSeedFill, kDensity}},
+    {kConfig, "opaqueGradate", FloatField{&P::opaqueGradate, kDensity}},
+    {kConfig, "opaqueDraw", FloatField{&P::opaqueDraw, kDensity}},
+    {kConfig, "opaqueLine", FloatField{&P::opaqueLine, kDensity}},
+    {kConfig, "opaqueFont", FloatField{&P::opaqueFont, kDensity}},
 
-    {kColor, "fgCol", &P::fgCol},
-    {kColor, "bgCol", &P::bgCol},
+    {kColor, "fgCol", IntField{&P::fgCol, kColour}},
+    {kColor, "bgCol", IntField{&P::bgCol, kColour}},
 
-    {kWindow, "dockSiteCount", &P::dockSiteCount},
-    {kWindow, "mainWinX", &P::mainWinX},
-    {kWindow, "mainWinY", &P::mainWinY},
-    {kWindow, "mainWinW", &P::mainWinW},
-    {kWindow, "mainWinH", &P::mainWinH},
+    {kWindow, "dockSiteCount", IntField{&P::dockSiteCount, {0, 64}}},
+    {kWindow, "mainWinX", IntField{&P::mainWinX, kWindowPosition}},
+    {kWindow, "mainWinY", IntField{&P::mainWinY, kWindowPosition}},
+    {kWindow, "mainWinW", IntField{&P::mainWinW, kWindowSize}},
+    {kWindow, "mainWinH", IntField{&P::mainWinH, kWindowSize}},
     {kWindow, "mainWinMax", &P::mainWinMax},
     {kWindow, "childWinMax", &P::childWinMax},
     {kWindow, "ctrlWinVis", &P::ctrlWinVis},
@@ -102,63 +127,63 @@ const Setting kSettings[] = {
     {kWindow, "layerWinVis", &P::layerWinVis},
     {kWindow, "selectWinVis", &P::selectWinVis},
     {kWindow, "previewWinVis", &P::previewWinVis},
-    {kWindow, "toolWinX", &P::toolWinX},
-    {kWindow, "toolWinY", &P::toolWinY},
-    {kWindow, "ctrlWinX", &P::ctrlWinX},
-    {kWindow, "ctrlWinY", &P::ctrlWinY},
-    {kWindow, "penWinX", &P::penWinX},
-    {kWindow, "penWinY", &P::penWinY},
-    {kWindow, "palWinX", &P::palWinX},
-    {kWindow, "palWinY", &P::palWinY},
+    {kWindow, "toolWinX", IntField{&P::toolWinX, kWindowPosition}},
+    {kWindow, "toolWinY", IntField{&P::toolWinY, kWindowPosition}},
+    {kWindow, "ctrlWinX", IntField{&P::ctrlWinX, kWindowPosition}},
+    {kWindow, "ctrlWinY", IntField{&P::ctrlWinY, kWindowPosition}},
+    {kWindow, "penWinX", IntField{&P::penWinX, kWindowPosition}},
+    {kWindow, "penWinY", IntField{&P::penWinY, kWindowPosition}},
+    {kWindow, "palWinX", IntField{&P::palWinX, kWindowPosition}},
+    {kWindow, "palWinY", IntField{&P::palWinY, kWindowPosition}},
     {kWindow, "gcolWinVis", &P::gcolWinVis},
     {kWindow, "rgbWinVis", &P::rgbWinVis},
     {kWindow, "hsvWinVis", &P::hsvWinVis},
-    {kWindow, "gcolWinX", &P::gcolWinX},
-    {kWindow, "gcolWinY", &P::gcolWinY},
-    {kWindow, "rgbWinX", &P::rgbWinX},
-    {kWindow, "rgbWinY", &P::rgbWinY},
-    {kWindow, "hsvWinX", &P::hsvWinX},
-    {kWindow, "hsvWinY", &P::hsvWinY},
-    {kWindow, "layerWinX", &P::layerWinX},
-    {kWindow, "layerWinY", &P::layerWinY},
-    {kWindow, "layerWinW", &P::layerWinW},
-    {kWindow, "layerWinH", &P::layerWinH},
-    {kWindow, "selectWinX", &P::selectWinX},
-    {kWindow, "selectWinY", &P::selectWinY},
-    {kWindow, "selectWinW", &P::selectWinW},
-    {kWindow, "selectWinH", &P::selectWinH},
-    {kWindow, "previewWinX", &P::previewWinX},
-    {kWindow, "previewWinY", &P::previewWinY},
-    {kWindow, "previewWinW", &P::previewWinW},
-    {kWindow, "previewWinH", &P::previewWinH},
+    {kWindow, "gcolWinX", IntField{&P::gcolWinX, kWindowPosition}},
+    {kWindow, "gcolWinY", IntField{&P::gcolWinY, kWindowPosition}},
+    {kWindow, "rgbWinX", IntField{&P::rgbWinX, kWindowPosition}},
+    {kWindow, "rgbWinY", IntField{&P::rgbWinY, kWindowPosition}},
+    {kWindow, "hsvWinX", IntField{&P::hsvWinX, kWindowPosition}},
+    {kWindow, "hsvWinY", IntField{&P::hsvWinY, kWindowPosition}},
+    {kWindow, "layerWinX", IntField{&P::layerWinX, kWindowPosition}},
+    {kWindow, "layerWinY", IntField{&P::layerWinY, kWindowPosition}},
+    {kWindow, "layerWinW", IntField{&P::layerWinW, kWindowSize}},
+    {kWindow, "layerWinH", IntField{&P::layerWinH, kWindowSize}},
+    {kWindow, "selectWinX", IntField{&P::selectWinX, kWindowPosition}},
+    {kWindow, "selectWinY", IntField{&P::selectWinY, kWindowPosition}},
+    {kWindow, "selectWinW", IntField{&P::selectWinW, kWindowSize}},
+    {kWindow, "selectWinH", IntField{&P::selectWinH, kWindowSize}},
+    {kWindow, "previewWinX", IntField{&P::previewWinX, kWindowPosition}},
+    {kWindow, "previewWinY", IntField{&P::previewWinY, kWindowPosition}},
+    {kWindow, "previewWinW", IntField{&P::previewWinW, kWindowSize}},
+    {kWindow, "previewWinH", IntField{&P::previewWinH, kWindowSize}},
     {kWindow, "gradWinVis", &P::gradWinVis},
     {kWindow, "gradWinPanelVis", &P::gradWinPanelVis},
     {kWindow, "toneWinVis", &P::toneWinVis},
     {kWindow, "toneWinPanelVis", &P::toneWinPanelVis},
-    {kWindow, "gradWinX", &P::gradWinX},
-    {kWindow, "gradWinY", &P::gradWinY},
-    {kWindow, "gradWinPanelH", &P::gradWinPanelH},
-    {kWindow, "gradWinUnitX", &P::gradWinUnitX},
-    {kWindow, "gradWinUnitY", &P::gradWinUnitY},
-    {kWindow, "gradWinRepX", &P::gradWinRepX},
-    {kWindow, "gradWinRepY", &P::gradWinRepY},
-    {kWindow, "toneWinX", &P::toneWinX},
-    {kWindow, "toneWinY", &P::toneWinY},
-    {kWindow, "toneWinPanelH", &P::toneWinPanelH},
-    {kWindow, "toneWinUnitX", &P::toneWinUnitX},
-    {kWindow, "toneWinUnitY", &P::toneWinUnitY},
-    {kWindow, "toneWinRepX", &P::toneWinRepX},
-    {kWindow, "toneWinRepY", &P::toneWinRepY},
-    {kWindow, "fontDlgX", &P::fontDlgX},
-    {kWindow, "fontDlgY", &P::fontDlgY},
-    {kWindow, "fontDlgW", &P::fontDlgW},
-    {kWindow, "fontDlgH", &P::fontDlgH},
+    {kWindow, "gradWinX", IntField{&P::gradWinX, kWindowPosition}},
+    {kWindow, "gradWinY", IntField{&P::gradWinY, kWindowPosition}},
+    {kWindow, "gradWinPanelH", IntField{&P::gradWinPanelH, kWindowSize}},
+    {kWindow, "gradWinUnitX", IntField{&P::gradWinUnitX, kWindowPosition}},
+    {kWindow, "gradWinUnitY", IntField{&P::gradWinUnitY, kWindowPosition}},
+    {kWindow, "gradWinRepX", IntField{&P::gradWinRepX, kWindowPosition}},
+    {kWindow, "gradWinRepY", IntField{&P::gradWinRepY, kWindowPosition}},
+    {kWindow, "toneWinX", IntField{&P::toneWinX, kWindowPosition}},
+    {kWindow, "toneWinY", IntField{&P::toneWinY, kWindowPosition}},
+    {kWindow, "toneWinPanelH", IntField{&P::toneWinPanelH, kWindowSize}},
+    {kWindow, "toneWinUnitX", IntField{&P::toneWinUnitX, kWindowPosition}},
+    {kWindow, "toneWinUnitY", IntField{&P::toneWinUnitY, kWindowPosition}},
+    {kWindow, "toneWinRepX", IntField{&P::toneWinRepX, kWindowPosition}},
+    {kWindow, "toneWinRepY", IntField{&P::toneWinRepY, kWindowPosition}},
+    {kWindow, "fontDlgX", IntField{&P::fontDlgX, kWindowPosition}},
+    {kWindow, "fontDlgY", IntField{&P::fontDlgY, kWindowPosition}},
+    {kWindow, "fontDlgW", IntField{&P::fontDlgW, kWindowSize}},
+    {kWindow, "fontDlgH", IntField{&P::fontDlgH, kWindowSize}},
 
     {kFont, "face", &P::face},
-    {kFont, "point", &P::point},
-    {kFont, "charset", &P::charset},
-    {kFont, "spacing", &P::spacing},
-    {kFont, "leading", &P::leading},
+    {kFont, "point", IntField{&P::point, {0, 1638}}},
+    {kFont, "charset", IntField{&P::charset, {-1, 255}}},
+    {kFont, "spacing", IntField{&P::spacing, kTextSpacing}},
+    {kFont, "leading", IntField{&P::leading, kTextSpacing}},
     {kFont, "italic", &P::italic},
     {kFont, "bold", &P::bold},
     {kFont, "underline", &P::underline},
@@ -183,23 +208,34 @@ float P::*DensityField(int toolCode)
     }
 }
 
+void Read(const SettingsStore &store, const std::string &section, const std::string &name, int32_t &out,
+          SettingRange<int32_t> range)
+{
+    if (const auto v = store.ReadInt(section, name))
+        out = std::clamp(*v, range.lo, range.hi);
+}
+
+void Read(const SettingsStore &store, const std::string &section, const std::string &name, float &out,
+          SettingRange<float> range)
+{
+    // Kept to the range before it is narrowed: a double beyond a float's range has no float.
+    if (const auto v = store.ReadDouble(section, name); v && std::isfinite(*v))
+        out = static_cast<float>(std::clamp(*v, double(range.lo), double(range.hi)));
+}
+
 void ReadSetting(P &profile, const SettingsStore &store, const Setting &s)
 {
     std::visit(
-        [&](auto member) {
-            using T = std::remove_reference_t<decltype(profile.*member)>;
-            if constexpr (std::is_same_v<T, int32_t>) {
+        [&](const auto &field) {
+            using F = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<F, IntField> || std::is_same_v<F, FloatField>) {
+                Read(store, s.section, s.name, profile.*field.member, field.range);
+            } else if constexpr (std::is_same_v<F, bool P::*>) {
                 if (const auto v = store.ReadInt(s.section, s.name))
-                    profile.*member = std::clamp(*v, s.lo, s.hi);
-            } else if constexpr (std::is_same_v<T, bool>) {
-                if (const auto v = store.ReadInt(s.section, s.name))
-                    profile.*member = *v != 0;
-            } else if constexpr (std::is_same_v<T, float>) {
-                if (const auto v = store.ReadDouble(s.section, s.name))
-                    profile.*member = static_cast<float>(*v);
+                    profile.*field = *v != 0;
             } else {
                 if (const auto v = store.ReadString(s.section, s.name))
-                    profile.*member = *v;
+                    profile.*field = *v;
             }
         },
         s.field);
@@ -208,14 +244,16 @@ void ReadSetting(P &profile, const SettingsStore &store, const Setting &s)
 void WriteSetting(const P &profile, SettingsStore &store, const Setting &s)
 {
     std::visit(
-        [&](auto member) {
-            using T = std::remove_cvref_t<decltype(profile.*member)>;
-            if constexpr (std::is_same_v<T, float>)
-                store.WriteDouble(s.section, s.name, profile.*member);
-            else if constexpr (std::is_same_v<T, std::string>)
-                store.WriteString(s.section, s.name, profile.*member);
+        [&](const auto &field) {
+            using F = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<F, IntField>)
+                store.WriteInt(s.section, s.name, profile.*field.member);
+            else if constexpr (std::is_same_v<F, FloatField>)
+                store.WriteDouble(s.section, s.name, profile.*field.member);
+            else if constexpr (std::is_same_v<F, bool P::*>)
+                store.WriteInt(s.section, s.name, profile.*field ? 1 : 0);
             else
-                store.WriteInt(s.section, s.name, static_cast<int32_t>(profile.*member));
+                store.WriteString(s.section, s.name, profile.*field);
         },
         s.field);
 }
@@ -247,14 +285,10 @@ void CAppProfile::Load(const SettingsStore &store, const SystemInfo &info)
         ReadSetting(*this, store, s);
     for (int i = 0; i < kPaperPresets; ++i) {
         const std::string n = std::to_string(i);
-        if (const auto v = store.ReadInt(kPaper, "unit" + n))
-            paper[i].unit = *v;
-        if (const auto v = store.ReadInt(kPaper, "dpi" + n))
-            paper[i].dpi = *v;
-        if (const auto v = store.ReadDouble(kPaper, "w" + n))
-            paper[i].w = static_cast<float>(*v);
-        if (const auto v = store.ReadDouble(kPaper, "h" + n))
-            paper[i].h = static_cast<float>(*v);
+        Read(store, kPaper, "unit" + n, paper[i].unit, kPaperUnit);
+        Read(store, kPaper, "dpi" + n, paper[i].dpi, kPaperDpi);
+        Read(store, kPaper, "w" + n, paper[i].w, kPaperSide);
+        Read(store, kPaper, "h" + n, paper[i].h, kPaperSide);
     }
     mainWinW = ClampWindowSide(mainWinW, info.screenWidth);
     mainWinH = ClampWindowSide(mainWinH, info.screenHeight);

@@ -18,6 +18,15 @@ namespace pv {
 constexpr char kSettingsApplication[] = "Pictavella3 Plus";
 constexpr char kOlderSettingsApplication[] = "Pictavella2";
 
+// The values a stored number is kept to after loading.
+template <class T>
+struct SettingRange {
+    T lo, hi;
+};
+// Those the environment settings dialog also holds its fields to.
+inline constexpr SettingRange<int32_t> kGridSpacingRange{2, 500};
+inline constexpr SettingRange<int32_t> kUndoCountRange{0, 50};
+
 struct PaperPreset {
     int32_t unit = 0; // 0 pixel, 1 inch, 2 cm
     int32_t dpi = 72;
@@ -87,7 +96,7 @@ public:
     // Every value to its default; the system-dependent defaults come from `info`.
     void ResetToDefaults(const SystemInfo &info);
     // The system information, then the sections: every stored value replaces its default,
-    // then the ranges are enforced.
+    // kept to its range (a number outside moves to the nearer end).
     void Load(const SettingsStore &store, const SystemInfo &info);
     // The sections, as they stand in the object (the caller first collects the colours,
     // the gradation entry, the docking layout and the window placements into it).

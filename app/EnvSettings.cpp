@@ -41,10 +41,10 @@ std::optional<int> ParseNumber(const std::string &text)
     return v;
 }
 
-std::string Format(const char *format, const char *text, int a, int b)
+std::string Format(const char *format, const char *text, SettingRange<int32_t> range)
 {
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, text, a, b);
+    std::snprintf(buffer, sizeof buffer, format, text, int(range.lo), int(range.hi));
     return buffer;
 }
 
@@ -114,12 +114,11 @@ std::optional<std::string> CheckEnvSettings(const EnvSettings &s,
     if (s.gridW.empty() || s.gridH.empty() || s.undoMax.empty())
         return std::string("空欄があります！");
     const char *range = "%sは %d ～ %d にしてください！";
-    const auto w = ParseNumber(s.gridW), h = ParseNumber(s.gridH);
-    if (!w || !h || *w < 2 || *w > 500 || *h < 2 || *h > 500)
-        return Format(range, "ｸﾞﾘｯﾄﾞ", 2, 500);
-    const auto undo = ParseNumber(s.undoMax);
-    if (!undo || *undo < 0 || *undo > 50)
-        return Format(range, "ｱﾝﾄﾞｩ回数", 0, 50);
+    const auto inside = [](std::optional<int> v, SettingRange<int32_t> r) { return v && *v >= r.lo && *v <= r.hi; };
+    if (!inside(ParseNumber(s.gridW), kGridSpacingRange) || !inside(ParseNumber(s.gridH), kGridSpacingRange))
+        return Format(range, "ｸﾞﾘｯﾄﾞ", kGridSpacingRange);
+    if (!inside(ParseNumber(s.undoMax), kUndoCountRange))
+        return Format(range, "ｱﾝﾄﾞｩ回数", kUndoCountRange);
     if (auto problem = CheckStartupFile(s.palFile, ".ppl", fileExists))
         return problem;
     if (auto problem = CheckStartupFile(s.gradFile, ".pgs", fileExists))

@@ -10,15 +10,22 @@ std::string FrameMessage(std::string_view payload)
     return out.append(payload);
 }
 
+void HandOverReader::Append(std::span<const uint8_t> bytes)
+{
+    if (stage_ != Stage::Dropped)
+        buffer_.append(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+}
+
 HandOverReader::Result HandOverReader::Next(std::string &payload)
 {
     const auto drop = [&](const char *why) {
-        dropped_ = true;
+        stage_ = Stage::Dropped;
         buffer_.clear();
+        buffer_.shrink_to_fit();
         payload = why;
         return Result::Drop;
     };
-    if (dropped_)
+    if (stage_ == Stage::Dropped)
         return drop("dropped before");
     if (buffer_.size() < 4)
         return Result::NeedMore;
@@ -30,15 +37,23 @@ HandOverReader::Result HandOverReader::Next(std::string &payload)
         return Result::NeedMore;
     payload.assign(buffer_, 4, length);
     buffer_.erase(0, 4 + size_t(length));
-    if (!queried_) {
+    switch (stage_) {
+    case Stage::Query:
         if (payload != kHandOverQuery)
             return drop("no query");
-        queried_ = true;
+        stage_ = Stage::Paths;
         return Result::Query;
+    case Stage::Paths:
+        if (payload == kHandOverEnd) {
+            stage_ = Stage::Ended;
+            return Result::End;
+        }
+        if (payload.empty() || payload.front() != '/' || payload.find('\0') != std::string::npos)
+            return drop("a path that is not absolute");
+        return Result::Path;
+    default:
+        return drop("a message after the end");
     }
-    if (payload.empty() || payload.front() != '/' || payload.find('\0') != std::string::npos)
-        return drop("a path that is not absolute");
-    return Result::Path;
 }
 
 } // namespace pv

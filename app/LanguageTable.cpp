@@ -1,12 +1,17 @@
 // Reading the language table.
 #include "app/LanguageTable.h"
 
+#include "platform/ReadFailureText.h"
+#include "platform/WholeFile.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace pv {
 namespace {
+
+// Far beyond the texts of the whole program.
+constexpr uint64_t kLargestTable = 4 << 20;
 
 // Whether text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool IsUtf8(std::string_view text)
@@ -58,13 +63,12 @@ bool LanguageTable::Load(const std::filesystem::path &path, std::string &problem
 {
     texts_.clear();
     loaded_ = false;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        problem = "the file cannot be read";
+    std::vector<uint8_t> bytes;
+    if (const WholeFileRead read = ReadWholeFile(path, bytes, kLargestTable); read != WholeFileRead::Ok) {
+        problem = ReadFailureText(read);
         return false;
     }
-    return Parse(text, problem);
+    return Parse({reinterpret_cast<const char *>(bytes.data()), bytes.size()}, problem);
 }
 
 bool LanguageTable::Parse(std::string_view text, std::string &problem)

@@ -18,7 +18,7 @@ inline constexpr const char *kLanguageTableFailed = "Failed to load \"%s\"!";
 class LanguageTable {
 public:
     // Reads the table; false (the table left empty, problem set) on a line that is not
-    // "id<TAB>text", text that is not UTF-8, or a file that cannot be read.
+    // "id<TAB>text", text that is not UTF-8, or a file that cannot be read to its end.
     bool Load(const std::filesystem::path &path, std::string &problem);
     // The same for the table's text.
     bool Parse(std::string_view text, std::string &problem);

@@ -1,29 +1,41 @@
 // Reading and writing the settings file. Escapes keep every byte representable: names, keys
-// and strings escape backslash, '=', '[', ']' and control bytes, so a line never breaks.
+// and strings escape backslash, '=', '[', ']' and control bytes, so a line never breaks, and a
+// name that begins with a comment character escapes it, so its line is never taken for a
+// comment.
 #include "platform/SettingsFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ReadFailureText.h"
+#include "platform/WholeFile.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace pv {
 namespace {
+
+// Far beyond what the settings of every pen and window take.
+constexpr uint64_t kLargestFile = 4 << 20;
 
 constexpr char kHeader[] =
     "; Pictavella3 settings. Each value is int:<decimal>, double:<number>, str:<text> or hex:<bytes>;\n"
     "; in names and texts \\\\, \\n, \\r, \\t and \\xHH stand for special characters.\n";
 
+std::string HexEscape(unsigned char c)
+{
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    return hex;
+}
+
 std::string Escape(const std::string &s)
 {
     std::string out;
-    char hex[5];
     for (unsigned char c : s) {
         switch (c) {
         case '\\': out += "\\\\"; break;
@@ -31,14 +43,26 @@ std::string Escape(const std::string &s)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (c < 0x20 || c == 0x7F || c == '=' || c == '[' || c == ']') {
-                std::snprintf(hex, sizeof hex, "\\x%02x", c);
-                out += hex;
-            } else {
+            if (c < 0x20 || c == 0x7F || c == '=' || c == '[' || c == ']')
+                out += HexEscape(c);
+            else
                 out += static_cast<char>(c);
-            }
         }
     }
+    return out;
+}
+
+bool IsComment(std::string_view line)
+{
+    return line.starts_with(';') || line.starts_with('#');
+}
+
+// A value's name begins its line.
+std::string EscapeName(const std::string &name)
+{
+    std::string out = Escape(name);
+    if (IsComment(out))
+        out.replace(0, 1, HexEscape(static_cast<unsigned char>(out[0])));
     return out;
 }
 
@@ -120,7 +144,6 @@ bool ParseValue(std::string_view text, SettingsValue &value)
     if (startsWith("double:")) {
         const std::string copy(text);
         char *end = nullptr;
-        errno = 0;
         const double v = std::strtod(copy.c_str(), &end);
         if (copy.empty() || *end != '\0' || !std::isfinite(v))
             return false;
@@ -170,61 +193,58 @@ std::string FormatSettings(const SettingsStore &store)
     for (const auto &[key, values] : store.Keys()) {
         out += "\n[" + Escape(key) + "]\n";
         for (const auto &[name, value] : values)
-            out += Escape(name) + "=" + FormatValue(value) + "\n";
+            out += EscapeName(name) + "=" + FormatValue(value) + "\n";
     }
     return out;
 }
 
-bool ParseSettings(const std::string &text, SettingsStore &store, std::string &problem)
+bool ParseSettings(std::string_view text, SettingsStore &store, std::string &problem)
 {
-    SettingsStore parsed;
-    std::istringstream in(text);
-    std::string line, key, name;
+    store = SettingsStore();
+    problem.clear();
+    std::string key, name;
     bool inKey = false;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == ';' || line[0] == '#')
+    int skipped = 0;
+    for (size_t at = 0, number = 1; at < text.size(); ++number) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty() || IsComment(line))
             continue;
         bool ok = false;
         if (line.front() == '[') {
-            ok = line.back() == ']' && Unescape(std::string_view(line).substr(1, line.size() - 2), key);
-            if (ok) {
-                parsed.CreateKey(key);
-                inKey = true;
-            }
-        } else if (const size_t eq = line.find('='); inKey && eq != std::string::npos) {
-            SettingsValue value;
-            ok = Unescape(std::string_view(line).substr(0, eq), name) &&
-                 ParseValue(std::string_view(line).substr(eq + 1), value);
+            // Until the next readable header, values have no known key and are skipped.
+            inKey = ok = line.back() == ']' && Unescape(line.substr(1, line.size() - 2), key);
             if (ok)
-                parsed.Write(key, name, std::move(value));
+                store.CreateKey(key);
+        } else if (const size_t eq = line.find('='); inKey && eq != std::string_view::npos) {
+            SettingsValue value;
+            ok = Unescape(line.substr(0, eq), name) && ParseValue(line.substr(eq + 1), value);
+            if (ok)
+                store.Write(key, name, std::move(value));
         }
-        if (!ok) {
-            problem = "line " + std::to_string(number) + " cannot be read: " + line.substr(0, 80);
-            store = SettingsStore();
-            return false;
-        }
+        if (!ok && skipped++ == 0)
+            problem = "line " + std::to_string(number) + " cannot be read: " + std::string(line.substr(0, 80));
     }
-    store = std::move(parsed);
-    return true;
+    if (skipped > 1)
+        problem += " (and " + std::to_string(skipped - 1) + " more lines)";
+    return skipped == 0;
 }
 
 SettingsLoad LoadSettingsFile(const std::filesystem::path &path)
 {
     SettingsLoad load;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (std::filesystem::exists(path))
-            load.problem = "the settings file " + path.string() + " cannot be opened; the default settings are used";
+    std::vector<uint8_t> bytes;
+    const WholeFileRead read = ReadWholeFile(path, bytes, kLargestFile);
+    if (read == WholeFileRead::Missing)
         return load;
-    }
     load.existed = true;
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why;
-    if (!ParseSettings(text.str(), load.store, why))
-        load.problem = "the settings file " + path.string() + " is damaged (" + why + "); the default settings are used";
+    if (read != WholeFileRead::Ok)
+        load.problem = ReadFailureText(read);
+    else
+        ParseSettings({reinterpret_cast<const char *>(bytes.data()), bytes.size()}, load.store, load.problem);
     return load;
 }
 
@@ -234,6 +254,29 @@ bool SaveSettingsFile(const std::filesystem::path &path, const SettingsStore &st
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::string text = FormatSettings(store);
     return WriteFileAtomically(path, text.data(), text.size(), problem);
+}
+
+std::filesystem::path DamagedSettingsPath(const std::filesystem::path &path)
+{
+    return std::filesystem::path(path) += ".bad";
+}
+
+bool KeepDamagedSettingsFile(const std::filesystem::path &path, std::string *problem)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error)))
+        return true;
+    const fs::path kept = DamagedSettingsPath(path);
+    fs::remove(kept, error);
+    // A second name keeps the file in place until the save replaces it; where no link can be
+    // made (a file system without them, a file owned by someone else) it moves aside instead.
+    fs::create_hard_link(path, kept, error);
+    if (error)
+        fs::rename(path, kept, error);
+    if (error && problem)
+        *problem = "it cannot be kept as " + kept.string() + ": " + error.message();
+    return !error;
 }
 
 } // namespace pv

@@ -1,4 +1,5 @@
 // open, fstat, read until the end; the size read must be the size the file had when opened.
+// Only regular files are read.
 #include "platform/WholeFile.h"
 
 #include <fcntl.h>
@@ -32,7 +33,8 @@ private:
 WholeFileRead ReadWholeFile(const std::filesystem::path &path, std::vector<uint8_t> &bytes, uint64_t limit)
 {
     bytes.clear();
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a named pipe in the file's place would hold the open until a writer came.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::Missing : WholeFileRead::CannotOpen;
     struct stat info {};

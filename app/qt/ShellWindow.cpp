@@ -34,7 +34,7 @@ bool ShellWindow::event(QEvent *event)
 void ShellWindow::OpenFiles(const QStringList &absolutePaths)
 {
     for (const QString &path : absolutePaths) {
-        LogText("open " + path.toStdString() + "\n");
+        LogText("asked to open " + path.toStdString() + "\n");
         statusBar()->showMessage(path);
     }
 }

@@ -13,7 +13,8 @@ class ShellWindow : public QMainWindow {
 public:
     ShellWindow(const QString &title, QStringList commandLineFiles);
 
-    // Opens each file; canvas windows take them once they exist (the log names each path).
+    // Opens each file. Until canvas windows exist it opens nothing: it names each path in the
+    // log ("asked to open") and the status bar.
     void OpenFiles(const QStringList &absolutePaths);
     void BringToFront();
 

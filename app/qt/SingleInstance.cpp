@@ -10,14 +10,23 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pv {
 namespace {
 
+// Writes a message and waits until the system holds all of it.
 bool Send(QLocalSocket &socket, std::string_view payload)
 {
     const std::string message = FrameMessage(payload);
-    socket.write(message.data(), qint64(message.size()));
-    return socket.waitForBytesWritten(SingleInstance::kTimeoutMs);
+    if (socket.write(message.data(), qint64(message.size())) != qint64(message.size()))
+        return false;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(SingleInstance::kTimeoutMs))
+            return false;
+    return true;
 }
 
 // Reads exactly n bytes, waiting at most the timeout for each piece.
@@ -32,14 +41,29 @@ bool ReadExactly(QLocalSocket &socket, QByteArray &out, qint64 n)
     return true;
 }
 
-// A connection to the server: its bytes go through the reader, each message is answered.
+// Sends a message and reads the 4-byte answer, which must be `expected`.
+bool Ask(QLocalSocket &socket, std::string_view message, std::string_view expected)
+{
+    QByteArray reply;
+    return Send(socket, message) && ReadExactly(socket, reply, 4) &&
+           std::string_view(reply.constData(), size_t(reply.size())) == expected;
+}
+
+// A connection to the server: its bytes go through the reader, each message is answered, and
+// the acknowledged paths are opened when the end arrives — never before, so that a later start
+// that gives up and opens its files itself does not have them opened here as well.
 class Peer : public QObject {
 public:
     Peer(QLocalSocket *socket, QByteArray answer, SingleInstance &owner)
         : QObject(socket), socket_(socket), answer_(std::move(answer)), owner_(owner)
     {
         connect(socket, &QLocalSocket::readyRead, this, [this] { Read(); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this] {
+            if (!held_.isEmpty())
+                LogText("single instance: a later start stopped before the end; it keeps its " +
+                        std::to_string(held_.size()) + " file(s)\n");
+            socket_->deleteLater();
+        });
         idle_.setSingleShot(true);
         connect(&idle_, &QTimer::timeout, socket, &QLocalSocket::abort);
         idle_.start(SingleInstance::kTimeoutMs * 2);
@@ -60,8 +84,13 @@ private:
                 socket_->write(answer_);
                 break;
             case HandOverReader::Result::Path:
-                socket_->write(QByteArray("\x01\x00\x00\x00", 4));
-                emit owner_.FilesArrived({QString::fromStdString(payload)});
+                held_ << QString::fromStdString(payload);
+                socket_->write(kHandOverAcknowledgement.data(), qint64(kHandOverAcknowledgement.size()));
+                break;
+            case HandOverReader::Result::End:
+                for (const QString &path : held_)
+                    LogText("single instance: handed over: " + path.toStdString() + "\n");
+                emit owner_.FilesArrived(std::exchange(held_, {}));
                 break;
             case HandOverReader::Result::Drop:
                 LogText("single instance: a later start was dropped: " + payload + "\n");
@@ -75,6 +104,7 @@ private:
     QByteArray answer_;
     SingleInstance &owner_;
     HandOverReader reader_;
+    QStringList held_;
     QTimer idle_;
 };
 
@@ -94,7 +124,7 @@ SingleInstance::SingleInstance(const QString &folder)
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Start SingleInstance::Claim(const QStringList &files, const char *answer)
+SingleInstance::Start SingleInstance::Claim(QStringList &files, const char *answer)
 {
     answer_ = QByteArray(answer, 4);
     lock_ = std::make_unique<QLockFile>(lockPath_);
@@ -104,7 +134,9 @@ SingleInstance::Start SingleInstance::Claim(const QStringList &files, const char
         return Start::First;
     }
     lock_.reset();
-    return HandOver(files) ? Start::HandedOver : Start::Alone;
+    if (!HandOver(files))
+        return Start::Alone;
+    return files.isEmpty() ? Start::HandedOver : Start::Alone;
 }
 
 void SingleInstance::Serve()
@@ -121,23 +153,28 @@ void SingleInstance::Serve()
     });
 }
 
-bool SingleInstance::HandOver(const QStringList &files)
+bool SingleInstance::HandOver(QStringList &files)
 {
+    QStringList kept; // too long for a message: this start opens them itself
+    std::vector<QByteArray> paths;
+    for (const QString &file : files) {
+        QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
+        if (size_t(path.size()) > HandOverReader::kMaxMessage)
+            kept << file;
+        else
+            paths.push_back(std::move(path));
+    }
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kTimeoutMs) || !Send(socket, kHandOverQuery))
+    bool taken = socket.waitForConnected(kTimeoutMs) && Ask(socket, kHandOverQuery, "PV20");
+    for (const QByteArray &path : paths)
+        taken = taken && Ask(socket, {path.constData(), size_t(path.size())}, kHandOverAcknowledgement);
+    if (!taken || !Send(socket, kHandOverEnd)) {
+        socket.abort(); // without the end, nothing sent is opened there
         return false;
-    QByteArray reply;
-    if (!ReadExactly(socket, reply, 4) || reply != "PV20")
-        return false; // nothing that takes files runs here
-    for (const QString &file : files) {
-        const QByteArray path = QFileInfo(file).absoluteFilePath().toUtf8();
-        if (path.isEmpty() || size_t(path.size()) > HandOverReader::kMaxMessage)
-            continue;
-        if (!Send(socket, {path.constData(), size_t(path.size())}) || !ReadExactly(socket, reply, 4))
-            return false;
     }
     socket.disconnectFromServer();
+    files = kept;
     return true;
 }
 

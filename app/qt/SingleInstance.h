@@ -4,8 +4,9 @@
 // answers, the later start runs on its own. Unattended runs take no part.
 //
 // A later start sends the query, answered with 4 bytes ("PV20"), then one path per message,
-// each answered with the uint32 1 (app/HandOver.h has the messages). A peer that breaks the
-// rules, or stalls, is dropped.
+// each acknowledged, then the end, at which the running instance opens them
+// (app/HandOver.h has the messages). A peer that breaks the rules, or stalls, is dropped, and
+// what it sent is not opened: a later start whose hand-over fails opens its files itself.
 #pragma once
 
 #include <QLocalServer>
@@ -27,14 +28,20 @@ public:
     ~SingleInstance() override;
 
     enum class Start { First, HandedOver, Alone };
-    // Becomes the running instance, or hands the files to the one that runs.
-    Start Claim(const QStringList &files, const char *answer);
+    // Becomes the running instance, or hands the files to the one that runs. files keeps
+    // those this start must open itself: none after HandedOver; after Alone, every file the
+    // running instance did not take (a path too long for a message, or all of them when the
+    // hand-over failed or nothing answered).
+    Start Claim(QStringList &files, const char *answer);
 
 signals:
+    // A later start's files (none when it named none: the window is only raised).
     void FilesArrived(const QStringList &absolutePaths);
 
 private:
-    bool HandOver(const QStringList &files);
+    // True when the running instance took every file a message can carry; files keeps the
+    // others. False, with files untouched, when it took none.
+    bool HandOver(QStringList &files);
     void Serve();
 
     QString lockPath_, socketPath_;

@@ -22,9 +22,11 @@ constexpr char kUsage[] =
     "\n"
     "Switches (case does not matter; -- ends them):\n"
     "  -render       replay FILE without a window and write FILE's picture as name.bmp and a\n"
-    "                sealed copy of its recording as name.pe3 (name.pes for older streams)\n"
+    "                sealed copy of its recording as name.pe3 (name.pes for older streams);\n"
+    "                without -O both go beside FILE and the copy is name.sealed.pe3\n"
     "  -viewer       replay FILE without a window and report when it has ended\n"
-    "  -O<folder>    where -render writes (default: FILE's folder)\n"
+    "  -O<folder>    where -render writes (default: FILE's folder); the results never\n"
+    "                replace FILE\n"
     "  -W<fd>        also write the result code to this open file descriptor\n"
     "  -T<seconds>   -viewer waits this long before it reports\n"
     "\n"
@@ -52,8 +54,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Pictavella3"));
     QStringList files;
     for (const std::string &file : options.files)
-        files << QString::fromStdString(file);
+        if (!file.empty()) // names no file
+            files << QString::fromStdString(file);
     pv::SingleInstance instance;
+    // After this, files holds only what this start opens itself.
     if (instance.Claim(files, pv::QueryAnswer(options)) == pv::SingleInstance::Start::HandedOver)
         return 0;
 

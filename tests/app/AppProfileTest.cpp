@@ -68,7 +68,25 @@ TEST(AppProfile, StoredValuesAreKeptToTheirRanges)
         {"window", "mainWinW", 5000, &CAppProfile::mainWinW, 1920},
         {"window", "mainWinH", 150, &CAppProfile::mainWinH, 200},
         {"window", "mainWinW", -1, &CAppProfile::mainWinW, -1},
-        {"config", "gridW", 1000, &CAppProfile::gridW, 1000}, // used as stored
+        {"window", "mainWinH", -7, &CAppProfile::mainWinH, -1},
+        {"window", "layerWinX", INT32_MIN, &CAppProfile::layerWinX, -32768},
+        {"window", "layerWinW", INT32_MAX, &CAppProfile::layerWinW, 32767},
+        {"window", "dockSiteCount", -2, &CAppProfile::dockSiteCount, 0},
+        {"config", "undoMax", 1000000, &CAppProfile::undoMax, 50},
+        {"config", "undoMax", -3, &CAppProfile::undoMax, 0},
+        {"config", "gridW", 1000, &CAppProfile::gridW, 500},
+        {"config", "gridH", 1, &CAppProfile::gridH, 2},
+        {"config", "fillLimit", 0, &CAppProfile::fillLimit, 1},
+        {"config", "wandTarget", 2, &CAppProfile::wandTarget, 1},
+        {"config", "gradRepCnt", 0, &CAppProfile::gradRepCnt, 1},
+        {"config", "gradRepCnt", 70000, &CAppProfile::gradRepCnt, 65535},
+        {"config", "appVerID", -5, &CAppProfile::appVerID, 0},
+        {"fileIO", "pictLoadExtIdx", 0, &CAppProfile::pictLoadExtIdx, 1},
+        {"color", "fgCol", -1, &CAppProfile::fgCol, 0},
+        {"color", "bgCol", 0x7FFFFFFF, &CAppProfile::bgCol, 0xFFFFFF},
+        {"font", "charset", 1000, &CAppProfile::charset, 255},
+        {"font", "spacing", -40000, &CAppProfile::spacing, -32768},
+        {"fileIO", "psdSaveFlags", INT32_MIN, &CAppProfile::psdSaveFlags, INT32_MIN}, // a word of flags
     };
     for (const Case &c : cases) {
         SettingsStore store;
@@ -77,6 +95,38 @@ TEST(AppProfile, StoredValuesAreKeptToTheirRanges)
         p.Load(store, TestSystem());
         EXPECT_EQ(c.read, p.*c.field) << c.name << " stored as " << c.stored;
     }
+
+    // Doubles are kept to the range before they become floats: beyond a float's range a cast
+    // has no defined result.
+    using Get = float (*)(const CAppProfile &);
+    const struct {
+        const char *section, *name;
+        double stored;
+        Get get;
+        float read;
+    } floats[] = {
+        {"config", "opaquePaint", 1e300, [](const CAppProfile &p) { return p.opaquePaint; }, 1.0f},
+        {"config", "opaqueLine", -1e300, [](const CAppProfile &p) { return p.opaqueLine; }, 0.01f},
+        {"config", "opaqueFont", 0.0, [](const CAppProfile &p) { return p.opaqueFont; }, 0.01f},
+        {"config", "opaqueDraw", 0.5, [](const CAppProfile &p) { return p.opaqueDraw; }, 0.5f},
+        {"paper", "w0", 1e300, [](const CAppProfile &p) { return p.paper[0].w; }, 10000.0f},
+        {"paper", "h5", -2.0, [](const CAppProfile &p) { return p.paper[5].h; }, 0.0f},
+    };
+    for (const auto &c : floats) {
+        SettingsStore store;
+        store.WriteDouble(c.section, c.name, c.stored);
+        CAppProfile p;
+        p.Load(store, TestSystem());
+        EXPECT_EQ(c.read, c.get(p)) << c.name << " stored as " << c.stored;
+    }
+    SettingsStore presets;
+    presets.WriteInt("paper", "dpi3", 1000);
+    presets.WriteInt("paper", "unit1", 7);
+    CAppProfile withPresets;
+    withPresets.Load(presets, TestSystem());
+    EXPECT_EQ(600, withPresets.paper[3].dpi);
+    EXPECT_EQ(2, withPresets.paper[1].unit);
+
     SettingsStore wrongType;
     wrongType.WriteString("config", "gridW", "30");
     wrongType.WriteInt("fileIO", "loadPath", 3);

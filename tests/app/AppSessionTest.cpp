@@ -1,6 +1,7 @@
 // A normal instance's start and end: the title and query answers, the language table (found
 // beside the program or in the data folder, read or refused), and settings read at the start
-// and written back at the end.
+// and written back at the end — a damaged settings file losing only its bad lines, and kept
+// aside before it is replaced.
 #include "app/AppSession.h"
 
 #include "platform/SettingsFile.h"
@@ -101,13 +102,63 @@ TEST_F(AppSessionTest, SettingsComeBackAtTheNextStart)
     ASSERT_TRUE(second.Begin(SystemInfo{}));
     EXPECT_EQ(23, second.profile.undoMax);
     EXPECT_EQ(CAppProfile::kCurrentVersion, second.profile.appVerID);
+}
 
-    // A damaged file is reported and read as empty.
-    std::ofstream(Files().settings) << "[config\nnot a line\n";
-    AppSession third(Files());
-    EXPECT_TRUE(third.Begin(SystemInfo{}));
-    EXPECT_EQ(8, third.profile.undoMax);
-    EXPECT_EQ(1u, messages_.warnings.size());
+TEST_F(AppSessionTest, ADamagedSettingsFileLosesOnlyItsBadLinesAndIsKept)
+{
+    const fs::path settings = Files().settings, kept = DamagedSettingsPath(settings);
+    fs::create_directories(settings.parent_path());
+    const struct {
+        const char *name;
+        const char *text; // nullptr: a folder stands where the file should be
+        int32_t undoMax;  // read at the start that finds the damage
+    } cases[] = {
+        {"a bad line", "[config]\nundoMax=int:23\nnot a line\ngridW=int:30\n", 23},
+        {"a file that cannot be read", nullptr, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(settings);
+        fs::remove_all(kept);
+        if (c.text)
+            std::ofstream(settings) << c.text;
+        else
+            fs::create_directories(settings / "inside");
+        messages_.warnings.clear();
+        {
+            AppSession session(Files());
+            ASSERT_TRUE(session.Begin(SystemInfo{}));
+            EXPECT_EQ(c.undoMax, session.profile.undoMax);
+            ASSERT_EQ(1u, messages_.warnings.size()) << "reported once";
+            EXPECT_EQ(0u, messages_.warnings[0].find(settings.string() + ": ")) << messages_.warnings[0];
+            EXPECT_NE(std::string::npos, messages_.warnings[0].find(kept.string())) << messages_.warnings[0];
+            session.End();
+        }
+        if (c.text) {
+            std::ifstream in(kept);
+            EXPECT_EQ(c.text, std::string(std::istreambuf_iterator<char>(in), {}))
+                << "what could not be read is not lost";
+        } else {
+            EXPECT_TRUE(fs::exists(kept / "inside"));
+        }
+        const SettingsLoad saved = LoadSettingsFile(settings);
+        EXPECT_EQ("", saved.problem);
+        EXPECT_EQ(c.undoMax, saved.store.ReadInt("config", "undoMax"));
+
+        AppSession next(Files());
+        ASSERT_TRUE(next.Begin(SystemInfo{}));
+        next.End();
+        EXPECT_EQ(1u, messages_.warnings.size()) << "the saved file is whole";
+    }
+}
+
+TEST_F(AppSessionTest, ALanguageTableThatCannotBeReadStopsTheStart)
+{
+    fs::create_directories(root_ / "bin" / kLanguageTableName);
+    AppSession session(Files());
+    EXPECT_FALSE(session.Begin(SystemInfo{}));
+    ASSERT_EQ(1u, messages_.warnings.size());
+    EXPECT_NE(std::string::npos, messages_.warnings[0].find("Failed to load")) << messages_.warnings[0];
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The hand-over messages as the running instance reads them: the query first, then absolute
-// paths, in whatever pieces the bytes arrive; anything else drops the peer for good.
+// paths, then the end, in whatever pieces the bytes arrive; anything else drops the peer for
+// good.
 #include "app/HandOver.h"
 
 #include <gtest/gtest.h>
@@ -32,24 +33,32 @@ std::vector<std::pair<R, std::string>> Read(const std::string &bytes, size_t pie
 
 TEST(HandOver, Messages)
 {
-    const std::string query = FrameMessage(kHandOverQuery);
+    const std::string query = FrameMessage(kHandOverQuery), end = FrameMessage(kHandOverEnd);
     const std::string longest = "/" + std::string(HandOverReader::kMaxMessage - 1, 'a');
+    const std::pair<R, std::string> asked{R::Query, std::string(kHandOverQuery)};
+    const std::pair<R, std::string> ended{R::End, std::string(kHandOverEnd)};
+    const std::pair<R, std::string> notAbsolute{R::Drop, "a path that is not absolute"};
+    const std::pair<R, std::string> tooLong{R::Drop, "a message too long"};
     const struct {
         const char *name;
         std::string bytes;
         std::vector<std::pair<R, std::string>> results;
     } cases[] = {
-        {"query and two paths", query + FrameMessage("/a/b.pe3") + FrameMessage("/絵.pe3"),
-         {{R::Query, std::string(kHandOverQuery)}, {R::Path, "/a/b.pe3"}, {R::Path, "/絵.pe3"}}},
-        {"the longest path", query + FrameMessage(longest), {{R::Query, std::string(kHandOverQuery)}, {R::Path, longest}}},
-        {"one byte too long", query + FrameMessage(longest + "b"), {{R::Query, std::string(kHandOverQuery)}, {R::Drop, "a message too long"}}},
-        {"a huge length", query + std::string("\xff\xff\xff\x7f", 4) + "x", {{R::Query, std::string(kHandOverQuery)}, {R::Drop, "a message too long"}}},
+        {"query, two paths and the end", query + FrameMessage("/a/b.pe3") + FrameMessage("/絵.pe3") + end,
+         {asked, {R::Path, "/a/b.pe3"}, {R::Path, "/絵.pe3"}, ended}},
+        {"no paths", query + end, {asked, ended}},
+        {"the longest path", query + FrameMessage(longest), {asked, {R::Path, longest}}},
+        {"one byte too long", query + FrameMessage(longest + "b"), {asked, tooLong}},
+        {"a huge length", query + std::string("\xff\xff\xff\x7f", 4) + "x", {asked, tooLong}},
         {"a path before the query", FrameMessage("/a.pe3"), {{R::Drop, "no query"}}},
-        {"a relative path", query + FrameMessage("a.pe3") + FrameMessage("/b.pe3"),
-         {{R::Query, std::string(kHandOverQuery)}, {R::Drop, "a path that is not absolute"}}},
-        {"an empty path", query + FrameMessage(""), {{R::Query, std::string(kHandOverQuery)}, {R::Drop, "a path that is not absolute"}}},
-        {"a NUL inside", query + FrameMessage(std::string("/a\0b", 4)), {{R::Query, std::string(kHandOverQuery)}, {R::Drop, "a path that is not absolute"}}},
-        {"a message cut short", query + FrameMessage("/a.pe3").substr(0, 7), {{R::Query, std::string(kHandOverQuery)}}},
+        {"the end before the query", end, {{R::Drop, "no query"}}},
+        {"a relative path", query + FrameMessage("a.pe3") + FrameMessage("/b.pe3"), {asked, notAbsolute}},
+        {"an empty path", query + FrameMessage(""), {asked, notAbsolute}},
+        {"a NUL inside", query + FrameMessage(std::string("/a\0b", 4)), {asked, notAbsolute}},
+        {"a second query", query + query, {asked, notAbsolute}},
+        {"a path after the end", query + end + FrameMessage("/a.pe3"),
+         {asked, ended, {R::Drop, "a message after the end"}}},
+        {"a message cut short", query + FrameMessage("/a.pe3").substr(0, 7), {asked}},
     };
     for (const auto &c : cases)
         for (size_t piece : {size_t(1), size_t(3), size_t(4096)}) {

@@ -166,10 +166,12 @@ TEST_F(UnattendedJob, Results)
         options.outputFolder = *c.output ? (folder_ / c.output).string() : "";
         EXPECT_EQ(c.code, RunUnattendedJob(options));
         EXPECT_EQ(before, Bytes(folder_ / "in" / c.name)) << "the input is never written";
-        for (const char *file : c.written)
+        for (const char *file : c.written) {
             EXPECT_TRUE(fs::exists(folder_ / file)) << file;
-        if (c.written.empty())
+        }
+        if (c.written.empty()) {
             EXPECT_FALSE(fs::exists(folder_ / "out" / (fs::path(c.name).stem().string() + ".bmp")));
+        }
     }
 }
 

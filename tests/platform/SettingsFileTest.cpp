@@ -1,5 +1,6 @@
-// The settings file: typed values survive a save and a load, the text is readable, damaged
-// files are reported and read as empty, and a failed save keeps the old file.
+// The settings file: typed values survive a save and a load, the text is readable, a damaged
+// line costs only itself, a file that was not wholly read can be kept aside, and a failed save
+// keeps the old file.
 #include "platform/AtomicFile.h"
 #include "platform/SettingsFile.h"
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -45,6 +47,8 @@ pv::SettingsStore Sample()
     s.WriteDouble("penSetting\\wc2", "GAMMA", 0.1);
     s.WriteString("fileMRU", "path0", "/home/u/絵 [1]=a\\b\nc.pci");
     s.WriteString("font", "face", "");
+    s.WriteInt("config", ";starts like a comment", 3);
+    s.WriteString("config", "#so does this", "#");
     s.Write("docking", "raw", pv::SettingsBinary{0, 0xFF, 0x10});
     s.CreateKey("empty");
     return s;
@@ -61,7 +65,8 @@ TEST_F(SettingsFileTest, ValuesRoundTripThroughReadableText)
 
     const std::string text = Read(path);
     for (const char *line : {"[penSetting\\\\wc2]", "WIDTH=double:16.25", "gridW=int:25", "[config]",
-                             "path0=str:/home/u/絵 \\x5b1\\x5d\\x3da\\\\b\\nc.pci"})
+                             "path0=str:/home/u/絵 \\x5b1\\x5d\\x3da\\\\b\\nc.pci",
+                             "\n\\x3bstarts like a comment=int:3", "\n\\x23so does this=str:#"})
         EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
 }
 
@@ -75,23 +80,71 @@ TEST_F(SettingsFileTest, ValuesOfAnotherTypeReadAsMissing)
     EXPECT_FALSE(s.ReadInt("nowhere", "gridW"));
 }
 
-TEST_F(SettingsFileTest, DamagedFilesAreReportedAndReadAsEmpty)
+TEST_F(SettingsFileTest, ADamagedLineCostsOnlyItself)
 {
-    const char *damaged[] = {
-        "[config]\ngridW=int:25x\n", "[config]\ngridW=long:25\n", "gridW=int:25\n",
-        "[config\n", "[config]\nface=str:bad\\q\n", "[config]\nraw=hex:0\n", "[config]\nx=double:nan\n",
-        "[config]\nx=int:99999999999\n",
+    pv::SettingsStore kept;
+    kept.WriteInt("config", "gridW", 30);
+    kept.WriteInt("config", "undoMax", 9);
+    const struct {
+        const char *text;
+        const char *problem;
+    } cases[] = {
+        {"[config]\ngridW=int:30\nbad=int:25x\nundoMax=int:9\n", "line 3 cannot be read: bad=int:25x"},
+        {"[config]\ngridW=int:30\r\nbad=long:25\r\nundoMax=int:9\r\n", "line 3 cannot be read: bad=long:25"},
+        {"bad=int:25\n[config]\ngridW=int:30\nundoMax=int:9", "line 1 cannot be read: bad=int:25"},
+        {"[config]\ngridW=int:30\nbad=str:a\\q\nbad=hex:0\nbad=double:nan\nbad=int:99999999999\nno equals sign\n"
+         "undoMax=int:9\n",
+         "line 3 cannot be read: bad=str:a\\q (and 4 more lines)"},
+        // Below a header that cannot be read, values have no key: they are skipped, not filed
+        // under the key before.
+        {"[config]\ngridW=int:30\n[fileIO\nundoMax=int:1\n[config]\nundoMax=int:9\n",
+         "line 3 cannot be read: [fileIO (and 1 more lines)"},
     };
-    for (const char *text : damaged) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
         const fs::path path = folder_ / "damaged.ini";
-        std::ofstream(path) << text;
+        std::ofstream(path, std::ios::binary) << c.text;
         const pv::SettingsLoad load = pv::LoadSettingsFile(path);
-        EXPECT_NE("", load.problem) << text;
-        EXPECT_TRUE(load.store.Keys().empty()) << text;
+        EXPECT_TRUE(load.existed);
+        EXPECT_EQ(c.problem, load.problem);
+        EXPECT_EQ(kept, load.store);
     }
+}
+
+TEST_F(SettingsFileTest, FilesThatCannotBeRead)
+{
     const pv::SettingsLoad missing = pv::LoadSettingsFile(folder_ / "none.ini");
     EXPECT_FALSE(missing.existed);
     EXPECT_EQ("", missing.problem) << "a first start is no problem";
+
+    fs::create_directories(folder_ / "folder.ini");
+    const pv::SettingsLoad folder = pv::LoadSettingsFile(folder_ / "folder.ini");
+    EXPECT_TRUE(folder.existed);
+    EXPECT_NE("", folder.problem);
+    EXPECT_TRUE(folder.store.Keys().empty());
+}
+
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAside)
+{
+    const fs::path path = folder_ / "s.ini", kept = pv::DamagedSettingsPath(path);
+    EXPECT_EQ(folder_ / "s.ini.bad", kept);
+    EXPECT_TRUE(pv::KeepDamagedSettingsFile(path)) << "nothing to keep";
+    EXPECT_FALSE(fs::exists(kept));
+
+    std::ofstream(kept) << "an older damaged file";
+    std::ofstream(path) << "[config\n";
+    ASSERT_TRUE(pv::KeepDamagedSettingsFile(path));
+    EXPECT_EQ("[config\n", Read(kept)) << "the older one is replaced";
+    EXPECT_EQ("[config\n", Read(path)) << "the file stays until the save replaces it";
+    ASSERT_TRUE(pv::SaveSettingsFile(path, Sample()));
+    EXPECT_EQ("[config\n", Read(kept));
+
+    // What cannot have a second name (a folder) moves aside.
+    fs::remove(path);
+    fs::create_directories(path / "inside");
+    ASSERT_TRUE(pv::KeepDamagedSettingsFile(path));
+    EXPECT_TRUE(fs::exists(kept / "inside"));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFile)
@@ -112,19 +165,39 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(pv::SaveSettingsFile(folder_ / "file" / "s.ini", Sample(), &problem));
 }
 
+// Sets an environment variable for its lifetime and then puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const char *value) : name_(name)
+    {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    std::optional<std::string> old_;
+};
+
 TEST_F(SettingsFileTest, PathFollowsXdgConfigHome)
 {
-    const char *old = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
-    EXPECT_EQ(fs::path("/cfg/Lumenhaus/Pictavella3 Plus.ini"), pv::SettingsFilePath("Pictavella3 Plus"));
-    ::setenv("XDG_CONFIG_HOME", "", 1);
-    ::setenv("HOME", "/home/u", 1);
-    EXPECT_EQ(fs::path("/home/u/.config/Lumenhaus/Pictavella3 Plus.ini"), pv::SettingsFilePath("Pictavella3 Plus"));
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    ScopedEnv home("HOME", "/home/u");
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(fs::path("/cfg/Lumenhaus/Pictavella3 Plus.ini"), pv::SettingsFilePath("Pictavella3 Plus"));
+    }
+    for (const char *unusable : {"", "relative/cfg"}) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", unusable);
+        EXPECT_EQ(fs::path("/home/u/.config/Lumenhaus/Pictavella3 Plus.ini"), pv::SettingsFilePath("Pictavella3 Plus"));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -19,6 +20,7 @@ TEST(WholeFile, ReadsTheBytesOrSaysWhyNot)
     fs::create_directories(dir / "folder");
     std::ofstream(dir / "five", std::ios::binary).write("ab\0de", 5);
     std::ofstream(dir / "empty", std::ios::binary);
+    ASSERT_EQ(0, ::mkfifo((dir / "pipe").c_str(), 0600));
     const struct {
         const char *name;
         uint64_t limit;
@@ -31,6 +33,7 @@ TEST(WholeFile, ReadsTheBytesOrSaysWhyNot)
         {"missing", 100, WholeFileRead::Missing, {}},
         {"five/below-a-file", 100, WholeFileRead::Missing, {}},
         {"folder", 100, WholeFileRead::CannotOpen, {}},
+        {"pipe", 100, WholeFileRead::CannotOpen, {}}, // refused at once, not waited on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
