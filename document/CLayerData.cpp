@@ -254,8 +254,8 @@ bool CLayerData::ComposeIntoView(const TMTC &pixels, TMTC &dest, SPoint point, b
     const ComposeRoutine compose = LayerParam(Mode()).compose;
     if (!dither)
         return pv::DrawWithOperator(pixels, dest, point, compose, opacity, rect);
-    InstallDither(compose, newSeed ? FreshDitherRecord() : random, ditherAmount);
-    return ComposeDithered(pixels, dest, point, opacity, rect);
+    return ComposeDithered({compose, newSeed ? FreshDitherRecord() : random, ditherAmount}, pixels, dest, point, opacity,
+                           rect);
 }
 
 bool CLayerData::DrawWithOperator(TMTC &dest, SPoint point, SExtent rect) const

@@ -138,9 +138,9 @@ void TPaper::RenderSquare(SEdgeRect square, int32_t clientW, int32_t clientH)
     view.ViewCentre(clientW, clientH, cx, cy);
     const double z = view.ZoomFactor();
     if (view.SmoothRenderingNeeded())
-        RotatedAreaView(viewImage_, composite_, scaler_, BackdropColour(), z, view.Angle(), Extent(square), cx, cy);
+        RotatedAreaView(viewImage_, composite_, scaler_, view.backdrop, z, view.Angle(), Extent(square), cx, cy);
     else
-        RotatedNearestView(composite_, viewImage_, Extent(square), cx, cy, 1.0 / z, view.Angle());
+        RotatedNearestView(composite_, viewImage_, view.backdrop, Extent(square), cx, cy, 1.0 / z, view.Angle());
 }
 
 bool TPaper::RefreshViewImage(int32_t clientW, int32_t clientH)
@@ -150,7 +150,7 @@ bool TPaper::RefreshViewImage(int32_t clientW, int32_t clientH)
     if ((viewImage_.Width() != clientW || viewImage_.Height() != clientH) && !viewImage_.Resize(clientW, clientH))
         return false;
     if (view.SmoothRenderingNeeded() && !view.Rotated()) {
-        viewImage_.Fill(BackdropColour());
+        viewImage_.Fill(view.backdrop);
         int32_t x0 = 0, y0 = 0, x1 = width_, y1 = height_;
         view.PaperToWindowInt(clientW, clientH, x0, y0);
         view.PaperToWindowInt(clientW, clientH, x1, y1);

@@ -23,6 +23,8 @@ public:
     int32_t windowOffsetX = 0, windowOffsetY = 0;
     int32_t originX = 0, originY = 0;
     bool smooth = false; // anti-aliased scaling and rotation, from the settings
+    // The colour around the paper when it is shown turned or scaled: the window's background.
+    uint32_t backdrop = 0x00808080;
 
     int ZoomStepIndex() const { return step_; }
     float ZoomFactor() const { return Step(step_).factor; }

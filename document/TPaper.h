@@ -18,6 +18,7 @@
 #include "selection/CMaskMngr.h"
 #include "selection/TSelectMng.h"
 #include "tools/CGradation.h"
+#include "tools/PipelineSources.h"
 #include "tools/StrokeTrack.h"
 #include "tools/TStroke.h"
 
@@ -170,6 +171,8 @@ public:
 
     bool selectionVisible = false;
     bool selectionEnabled = false;
+    // Where strokes take tone values and gradation colours; none turns both stages off.
+    const PipelineSources *pipelineSources = nullptr;
     // Scratch values the dab renderer keeps between segments: the major-axis flag of the
     // last segment, the last step position (-1 at a stroke start) and two floats.
     int32_t engineInt[2] = {0, -1};

@@ -52,14 +52,6 @@ bool MergeTiles(CBlockVMTC &lower, const CBlockVMTC &upper, SPoint point, SExten
     return ok && any;
 }
 
-void DitherRun(uint32_t *dest, const uint32_t *source, int32_t count, int32_t x, int32_t y, int opacity)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        SetDitherPosition(x + i, y);
-        DitherCompose(dest + i, source[i], opacity);
-    }
-}
-
 // Rectangles of at most this many tiles are composed without the region list.
 constexpr int64_t kWalkedWhole = 64;
 
@@ -103,8 +95,7 @@ bool CBlockVMTC::ComposeIntoView(TMTC &dest, int mode, uint8_t opacity, const SR
         return true;
     const SLayerParam &param = LayerParam(mode);
     const ComposeRectRoutine composeRect = param.composeRect;
-    if (dither)
-        InstallDither(param.compose, *dither, ditherAmount);
+    const SDither dithered{param.compose, dither ? *dither : SRandomRecord{}, ditherAmount};
     const SPoint shift{point.x - rect.x, point.y - rect.y};
     std::array<uint32_t, 32> uniformRow;
     // A piece goes to the compose routine in one call where the view's rows are evenly
@@ -123,7 +114,7 @@ bool CBlockVMTC::ComposeIntoView(TMTC &dest, int mode, uint8_t opacity, const SR
             uint32_t *d = dest.RowPixels(piece.y + shift.y + j) + piece.x + shift.x;
             const uint32_t *s = pixels ? pixels + j * sourceStride : uniformRow.data();
             if (dither)
-                DitherRun(d, s, piece.width, piece.x, piece.y + j, opacity);
+                dithered.ComposeRun(d, s, piece.width, piece.x, piece.y + j, opacity);
             else
                 composeRect(d, stride, s, sourceStride, piece.width, std::min(rowsPerCall, piece.height - j), opacity);
         }

@@ -208,19 +208,19 @@ void WalkChannelDisc(const SDiscFrame &frame, bool useCorners, EdgePixel &&edge,
 // check is needed).
 struct SWriterPut {
     TChannel &channel;
-    ChannelWriter write;
+    const SPixelWriters &writers;
 
-    void Pixel(int32_t i, int32_t j, uint8_t weight, uint8_t value) const { write(channel, i, j, weight, value); }
+    void Pixel(int32_t i, int32_t j, uint8_t weight, uint8_t value) const { writers.Channel(channel, i, j, weight, value); }
     void Span(int32_t j, int64_t first, int64_t last, uint8_t weight, uint8_t value) const
     {
         for (int64_t i = first; i <= last; ++i)
-            write(channel, int32_t(i), j, weight, value);
+            writers.Channel(channel, int32_t(i), j, weight, value);
     }
     void Raise(int32_t j, int64_t first, int64_t last, uint8_t value) const
     {
         for (int64_t i = first; i <= last; ++i)
             if (channel.At(int32_t(i), j) < value)
-                write(channel, int32_t(i), j, 255, value);
+                writers.Channel(channel, int32_t(i), j, 255, value);
     }
 };
 
@@ -321,13 +321,13 @@ void DrawChannelDisc(const Put &put, uint8_t value, bool keepLarger, double opac
 
 } // namespace
 
-void ChannelDisc(TChannel &channel, uint8_t value, bool keepLarger, double opacity, double radius, double x, double y)
+void ChannelDisc(TChannel &channel, uint8_t value, bool keepLarger, double opacity, double radius, double x, double y,
+                 const SPixelWriters &writers)
 {
-    const ChannelWriter write = CurrentPixelWriters().channel;
-    if (write == ExactChannelWriter)
+    if (writers.channel == ExactChannelWriter)
         DrawChannelDisc(SExactPut{channel}, value, keepLarger, opacity, radius, x, y);
     else
-        DrawChannelDisc(SWriterPut{channel, write}, value, keepLarger, opacity, radius, x, y);
+        DrawChannelDisc(SWriterPut{channel, writers}, value, keepLarger, opacity, radius, x, y);
 }
 
 void SoftChannelDisc(TChannel &channel, uint8_t value, bool soft, double opacity, double radius, double x, double y)
@@ -359,11 +359,11 @@ void ColourDisc(TMTC &image, uint32_t colour, bool soft, double opacity, double 
                    [&](int32_t i, int32_t j, uint8_t weight) { image.SetWeightedByTable(i, j, weight, colour); });
 }
 
-void ColourDiscThroughWriter(TMTC &image, uint32_t colour, bool soft, double opacity, double radius, double x, double y)
+void ColourDiscThroughWriter(TMTC &image, const SPixelWriters &writers, uint32_t colour, bool soft, double opacity,
+                             double radius, double x, double y)
 {
-    const ColourWriter write = CurrentPixelWriters().colour;
     DrawColourDisc(image, soft, opacity, radius, x, y,
-                   [&](int32_t i, int32_t j, uint8_t weight) { write(image, i, j, weight, colour); });
+                   [&](int32_t i, int32_t j, uint8_t weight) { writers.Colour(image, i, j, weight, colour); });
 }
 
 void DiscGrid(TChannel &channel, double radius, double xStep, double yStep, double xLimit, double yLimit, double xStart,

@@ -11,6 +11,7 @@
 // Discs are cut to the image: nothing is visited outside it.
 #pragma once
 
+#include "raster/PixelWriters.h"
 #include "raster/TChannel.h"
 #include "raster/TMTC.h"
 
@@ -20,7 +21,7 @@ namespace pv {
 // trunc(255 b), edge pixels with that weight times the covered fraction. With keepLarger
 // the pixel is instead raised (never lowered) to trunc(a b) times the covered fraction.
 void ChannelDisc(TChannel &channel, uint8_t value, bool keepLarger, double opacity, double radius, double x,
-                 double y);
+                 double y, const SPixelWriters &writers = {});
 
 // Raises pixels to trunc(a b) times the covered fraction, and with soft also times a
 // falloff from 255 at the centre to 0 at the rim.
@@ -31,8 +32,8 @@ void SoftChannelDisc(TChannel &channel, uint8_t value, bool soft, double opacity
 // discs of radius 3 or more, a falloff towards the rim): by the table mix, or through the
 // colour writer. A disc that holds no pixel corner draws nothing.
 void ColourDisc(TMTC &image, uint32_t colour, bool soft, double opacity, double radius, double x, double y);
-void ColourDiscThroughWriter(TMTC &image, uint32_t colour, bool soft, double opacity, double radius, double x,
-                             double y);
+void ColourDiscThroughWriter(TMTC &image, const SPixelWriters &writers, uint32_t colour, bool soft, double opacity,
+                             double radius, double x, double y);
 
 // Channel discs of value 255 at full opacity (not keeping the larger) at (xStart + h xStep,
 // yStart + k yStep), h, k = 0, 1, ..., while x <= clamp(xLimit, 2, width) and

@@ -8,20 +8,6 @@ namespace pv {
 
 namespace {
 
-struct SDitherState {
-    ComposeRoutine compose = Compose<PaintNormal>;
-    SRandomRecord record;
-    uint8_t amount = 255;
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-SDitherState &State()
-{
-    static SDitherState state;
-    return state;
-}
-
 // A 32-bit finaliser: every input bit affects every output bit.
 uint32_t Mix(uint32_t h)
 {
@@ -35,23 +21,9 @@ uint32_t Mix(uint32_t h)
 
 } // namespace
 
-void InstallDither(ComposeRoutine compose, const SRandomRecord &record, uint8_t amount)
-{
-    SDitherState &state = State();
-    state.compose = compose;
-    state.record = record;
-    state.amount = amount;
-}
-
 SRandomRecord FreshDitherRecord()
 {
     return SeededRandomRecord(MillisecondClock(), 0, 255);
-}
-
-void SetDitherPosition(int32_t x, int32_t y)
-{
-    State().x = x;
-    State().y = y;
 }
 
 uint32_t DitherDrawAt(const SRandomRecord &record, int32_t x, int32_t y)
@@ -61,21 +33,23 @@ uint32_t DitherDrawAt(const SRandomRecord &record, int32_t x, int32_t y)
     return Draw(at);
 }
 
-void DitherCompose(uint32_t *pixel, uint32_t source, int opacity)
+void SDither::Compose(uint32_t *pixel, uint32_t source, int opacity, int32_t x, int32_t y) const
 {
-    const SDitherState &state = State();
-    if (DitherDrawAt(state.record, state.x, state.y) < mul255(state.amount, source >> 24))
-        state.compose(pixel, source, opacity);
+    if (DitherDrawAt(record, x, y) < mul255(amount, source >> 24))
+        compose(pixel, source, opacity);
 }
 
-bool ComposeDithered(const TMTC &source, TMTC &dest, SPoint point, int opacity, SExtent rect)
+void SDither::ComposeRun(uint32_t *dest, const uint32_t *source, int32_t count, int32_t x, int32_t y, int opacity) const
+{
+    for (int32_t i = 0; i < count; ++i)
+        Compose(dest + i, source[i], opacity, x + i, y);
+}
+
+bool ComposeDithered(const SDither &dither, const TMTC &source, TMTC &dest, SPoint point, int opacity, SExtent rect)
 {
     return ForEachRowPairAt<uint32_t, uint32_t>(
-        dest, source, point, rect, [opacity](uint32_t *d, const uint32_t *s, int32_t width, int32_t x, int32_t y) {
-            for (int32_t i = 0; i < width; ++i) {
-                SetDitherPosition(x + i, y);
-                DitherCompose(d + i, s[i], opacity);
-            }
+        dest, source, point, rect, [&dither, opacity](uint32_t *d, const uint32_t *s, int32_t width, int32_t x, int32_t y) {
+            dither.ComposeRun(d, s, width, x, y, opacity);
         });
 }
 

@@ -5,8 +5,8 @@
 // position in the layer alone, never of how many pixels were drawn before it: a partial
 // recompose of a rectangle then gives exactly the pixels of a full one.
 //
-// The active state (compose routine, record, amount, position) is process-wide; composing
-// runs on one thread.
+// A dithered compose is described by a value (routine, record, amount) that the caller keeps,
+// so composes of different layers, papers or threads never share a state.
 #pragma once
 
 #include "raster/PaintRoutines.h"
@@ -14,21 +14,26 @@
 
 namespace pv {
 
-void InstallDither(ComposeRoutine compose, const SRandomRecord &record, uint8_t amount);
 // A record seeded from the millisecond clock with bounds 0 and 255.
 SRandomRecord FreshDitherRecord();
-// The position (layer coordinates) of the next pixel DitherCompose sees.
-void SetDitherPosition(int32_t x, int32_t y);
 
 // The draw of the record for position (x, y).
 uint32_t DitherDrawAt(const SRandomRecord &record, int32_t x, int32_t y);
 
-// Composes through the active compose routine where the draw allows it. DrawWithOperator
-// sets the position of every pixel it passes to this routine.
-void DitherCompose(uint32_t *pixel, uint32_t source, int opacity);
+struct SDither {
+    ComposeRoutine compose;
+    SRandomRecord record;
+    uint8_t amount;
+
+    // Composes source into *pixel through the routine where the draw for the source
+    // position (x, y) (layer coordinates) allows it.
+    void Compose(uint32_t *pixel, uint32_t source, int opacity, int32_t x, int32_t y) const;
+    // A run of count pixels from source position (x, y) along its row.
+    void ComposeRun(uint32_t *dest, const uint32_t *source, int32_t count, int32_t x, int32_t y, int opacity) const;
+};
 
 // Composes the source rectangle onto dest at point with dithering; the positions are the
 // source's coordinates.
-bool ComposeDithered(const TMTC &source, TMTC &dest, SPoint point, int opacity, SExtent rect);
+bool ComposeDithered(const SDither &dither, const TMTC &source, TMTC &dest, SPoint point, int opacity, SExtent rect);
 
 } // namespace pv

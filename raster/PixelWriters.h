@@ -1,7 +1,7 @@
-// The replaceable pixel writers through which the channel disc and the colour disc "through
-// the writer" put their pixels. The stroke engine installs its per-pixel pipeline here while
-// a stroke is drawn; otherwise they are the exact weighted sets of the images. Both are one
-// process-wide pair, used from the user-interface thread only, and set together.
+// The pixel writers through which the channel disc and the colour disc "through the writer"
+// put their pixels: by default the exact weighted sets of the images; a stroke passes its
+// pixel pipeline instead. A writer pair travels with the context it reads (the pipeline), so
+// two strokes on two papers, or on two threads, never see each other's writers.
 #pragma once
 
 #include "raster/TChannel.h"
@@ -9,21 +9,28 @@
 
 namespace pv {
 
-using ChannelWriter = void (*)(TChannel &channel, int32_t x, int32_t y, uint8_t weight, uint8_t value);
-using ColourWriter = void (*)(TMTC &image, int32_t x, int32_t y, uint8_t weight, uint32_t colour);
+using ChannelWriter = void (*)(const void *context, TChannel &channel, int32_t x, int32_t y, uint8_t weight,
+                               uint8_t value);
+using ColourWriter = void (*)(const void *context, TMTC &image, int32_t x, int32_t y, uint8_t weight,
+                              uint32_t colour);
 
-// The initial writers: the exact weighted sets (nothing outside the image).
-void ExactChannelWriter(TChannel &channel, int32_t x, int32_t y, uint8_t weight, uint8_t value);
-void ExactColourWriter(TMTC &image, int32_t x, int32_t y, uint8_t weight, uint32_t colour);
+// The exact weighted sets (nothing outside the image); they read no context.
+void ExactChannelWriter(const void *context, TChannel &channel, int32_t x, int32_t y, uint8_t weight, uint8_t value);
+void ExactColourWriter(const void *context, TMTC &image, int32_t x, int32_t y, uint8_t weight, uint32_t colour);
 
 struct SPixelWriters {
     ChannelWriter channel = ExactChannelWriter;
     ColourWriter colour = ExactColourWriter;
-};
+    const void *context = nullptr; // handed to both writers
 
-// Installs both writers; a null writer stands for the exact one, so a caller that has no
-// writer of its own can never leave the discs calling through a null pointer.
-void SetPixelWriters(ChannelWriter channel, ColourWriter colour);
-const SPixelWriters &CurrentPixelWriters();
+    void Channel(TChannel &target, int32_t x, int32_t y, uint8_t weight, uint8_t value) const
+    {
+        channel(context, target, x, y, weight, value);
+    }
+    void Colour(TMTC &target, int32_t x, int32_t y, uint8_t weight, uint32_t value) const
+    {
+        colour(context, target, x, y, weight, value);
+    }
+};
 
 } // namespace pv

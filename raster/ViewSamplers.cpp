@@ -7,29 +7,24 @@
 namespace pv {
 namespace {
 
-uint32_t gBackdrop = 0x00808080;
-
 int64_t ToFixed(double v) { return int64_t(std::nearbyint(v * 65536.0)); }
 
 } // namespace
 
-uint32_t BackdropColour() { return gBackdrop; }
-void SetBackdropColour(uint32_t colour) { gBackdrop = colour; }
-
-void RotatedNearestView(const TMTC &source, TMTC &dest, double offsetX, double offsetY, double scale, double angle)
+void RotatedNearestView(const TMTC &source, TMTC &dest, uint32_t backdrop, double offsetX, double offsetY, double scale,
+                        double angle)
 {
-    RotatedNearestView(source, dest, {0, 0, dest.Width(), dest.Height()}, offsetX, offsetY, scale, angle);
+    RotatedNearestView(source, dest, backdrop, {0, 0, dest.Width(), dest.Height()}, offsetX, offsetY, scale, angle);
 }
 
-void RotatedNearestView(const TMTC &source, TMTC &dest, SExtent rect, double offsetX, double offsetY, double scale,
-                        double angle)
+void RotatedNearestView(const TMTC &source, TMTC &dest, uint32_t backdrop, SExtent rect, double offsetX,
+                        double offsetY, double scale, double angle)
 {
     if (!dest.IsValid() || !ClipToImage(rect, dest.Width(), dest.Height()))
         return;
     const double c = std::cos(angle), s = std::sin(angle);
     const int64_t dx = int64_t(scale * c * 65536.0), dy = int64_t(scale * s * 65536.0);
     const uint64_t limitX = uint64_t(source.Width()) << 16, limitY = uint64_t(source.Height()) << 16;
-    const uint32_t backdrop = BackdropColour();
     for (int32_t i = rect.y; i < rect.y + rect.height; ++i) {
         const double C = scale * (i - dest.Height() / 2), B = -scale * (dest.Width() / 2);
         int64_t x = int64_t((c * B - s * C + offsetX) * 65536.0) + dx * rect.x;

@@ -26,9 +26,9 @@ void BlurDab(DabContext &dab, float x, float y, float opacity, float radius)
                      std::min(image.Height(), dab.layer->Image()->Height())))
         return;
     const bool protect = dab.track.dab.protectAlpha;
-    ScopedFinalOp blend(protect ? Pipeline().finalOp : AlphaMixOp);
+    ScopedFinalOp blend(dab.pipeline, protect ? dab.pipeline.finalOp : AlphaMixOp);
     BoxWindow window(*dab.layer->Image(), box, half, !protect);
-    const ColourWriter write = CurrentPixelWriters().colour;
+    const SPixelWriters &writers = dab.pipeline.Writers();
     const int64_t fixedRadius = int64_t(double(radius) * 65536.0);
     const uint64_t count = window.Count();
     for (int32_t j = box.y; j < box.y + box.height; ++j) {
@@ -59,7 +59,7 @@ void BlurDab(DabContext &dab, float x, float y, float opacity, float radius)
                                     uint32_t(std::min<uint64_t>(255, s[2] * 255 / s[0])),
                                     uint32_t(std::min<uint64_t>(255, s[3] * 255 / s[0])), uint32_t(s[0] / count));
             }
-            write(image, i, j, uint8_t(coverage), colour);
+            writers.Colour(image, i, j, uint8_t(coverage), colour);
         }
     }
 }

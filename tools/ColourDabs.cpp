@@ -19,17 +19,14 @@ namespace {
 
 int32_t Clamp(int32_t v, int32_t size) { return std::clamp(v, 0, size - 1); }
 
-// The exposure curve of the dab being drawn.
-const ProfileTable *exposureCurve = nullptr;
-
 // The pixel moved to the exposed lightness. Lightness here only takes half levels
 // ((max + min) / 2), so a pixel whose exposed lightness rounds to its own half level is left
 // exactly as it is: an exposure of 0 changes nothing, whatever the colour conversions round.
-void ExposureOp(uint32_t &pixel, uint32_t coverage, uint32_t)
+void ExposureOp(uint32_t &pixel, uint32_t coverage, uint32_t, const PixelPipeline &pipeline)
 {
     SHls hls = ColourToHls(pixel & 0xFFFFFF);
     const int32_t index = int32_t((int64_t(hls.lightness >> 13) * 2047) / 2040);
-    const int64_t exposed = int64_t(255) * (*exposureCurve)[std::clamp(index, 0, kProfileSize - 1)];
+    const int64_t exposed = int64_t(255) * (*pipeline.exposure)[std::clamp(index, 0, kProfileSize - 1)];
     const int64_t half = int64_t(1) << 15;
     if ((exposed + half / 2) / half == (int64_t(hls.lightness) + half / 2) / half)
         return;
@@ -115,26 +112,26 @@ void WatercolourDab(DabContext &dab, float x, float y, float opacity, float radi
     // The samples behind the centre lie at r - 1, not r + 1: the recorded strokes were painted so.
     const uint32_t colour = WatercolourColour(dab, x, y, radius + 1, radius - 1, dab.pen.maxRadius());
     const float o = dab.density * (dab.pen.opacityByPressure() ? 0.35f * opacity : 0.35f);
-    ColourDiscThroughWriter(dab.image.colour, colour, dab.pen.smoothEdge(), o, radius, x, y);
+    ColourDiscThroughWriter(dab.image.colour, dab.pipeline.Writers(), colour, dab.pen.smoothEdge(), o, radius, x, y);
 }
 
 void AirbrushDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
-    ProfileDab(dab.image.colour, dab.density * opacity, x, y, radius, dab.pen.color());
+    ProfileDab(dab.pipeline, dab.image.colour, dab.density * opacity, x, y, radius, dab.pen.color());
 }
 
 void ExposureDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
-    exposureCurve = &dab.track.dab.exposure;
-    ScopedFinalOp exposure(ExposureOp);
-    ProfileDab(dab.image.colour, dab.density * opacity, x, y, radius, [](int32_t, int32_t) { return 0u; });
+    dab.pipeline.exposure = &dab.track.dab.exposure;
+    ScopedFinalOp exposure(dab.pipeline, ExposureOp);
+    ProfileDab(dab.pipeline, dab.image.colour, dab.density * opacity, x, y, radius, [](int32_t, int32_t) { return 0u; });
 }
 
 void EraserDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
-    ScopedFinalOp erase(dab.track.dab.protectAlpha ? PlainMixOp : AlphaEraseOp);
-    ColourDiscThroughWriter(dab.image.colour, dab.track.dab.neutralColour, dab.pen.smoothEdge(), dab.density * opacity,
-                            radius, x, y);
+    ScopedFinalOp erase(dab.pipeline, dab.track.dab.protectAlpha ? PlainMixOp : AlphaEraseOp);
+    ColourDiscThroughWriter(dab.image.colour, dab.pipeline.Writers(), dab.track.dab.neutralColour, dab.pen.smoothEdge(),
+                            dab.density * opacity, radius, x, y);
 }
 
 } // namespace pv

@@ -13,31 +13,35 @@ namespace pv {
 namespace {
 
 template <bool withGradation, class Paint>
-void PaintPixel(uint32_t &pixel, uint8_t cover, int32_t x, int32_t y, uint32_t density, uint32_t penColour, Paint paint)
+void PaintPixel(const PixelPipeline &pipeline, uint32_t &pixel, uint8_t cover, int32_t x, int32_t y, uint32_t density,
+                uint32_t penColour, Paint paint)
 {
     if (!cover)
         return;
     uint32_t coverage = mul255(cover, density), colour = penColour;
     if constexpr (withGradation)
-        GradationColour(x, y, coverage, colour);
+        pipeline.GradationColour(x, y, coverage, colour);
     if (coverage)
         paint(pixel, coverage, colour);
 }
 
-template <bool withGradation, class Paint>
-void PaintCoverage(TFlowImage &image, SExtent rect, uint32_t density, uint32_t penColour, Paint paint)
+template <bool withGradation>
+void PaintCoverage(const PixelPipeline &pipeline, TFlowImage &image, SExtent rect, uint32_t density, uint32_t penColour)
 {
+    const auto paint = [&pipeline](uint32_t &pixel, uint32_t coverage, uint32_t colour) {
+        pipeline.Final(pixel, coverage, colour);
+    };
     for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
         const uint8_t *cover = &image.coverage.At(0, y);
         uint32_t *pixels = image.colour.RowPixels(y);
         for (int32_t x = rect.x; x < rect.x + rect.width; ++x)
-            PaintPixel<withGradation>(pixels[x], cover[x], x, y, density, penColour, paint);
+            PaintPixel<withGradation>(pipeline, pixels[x], cover[x], x, y, density, penColour, paint);
     }
 }
 
 // The usual stroke: one colour filling transparency, eight pixels at a time, the rest of each
 // row one by one.
-void PaintTransparent(TFlowImage &image, SExtent rect, uint32_t density, uint32_t penColour)
+void PaintTransparent(const PixelPipeline &pipeline, TFlowImage &image, SExtent rect, uint32_t density, uint32_t penColour)
 {
     const int32_t end = rect.x + rect.width;
     for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
@@ -45,22 +49,22 @@ void PaintTransparent(TFlowImage &image, SExtent rect, uint32_t density, uint32_
         uint32_t *pixels = image.colour.RowPixels(y);
         for (int32_t x = rect.x + PaintTransparentCoverage(pixels + rect.x, cover + rect.x, rect.width, density, penColour);
              x < end; ++x)
-            PaintPixel<false>(pixels[x], cover[x], x, y, density, penColour, TransparentPaint);
+            PaintPixel<false>(pipeline, pixels[x], cover[x], x, y, density, penColour, TransparentPaint);
     }
 }
 
-void ComposePencil(const CLayerData &layer, TFlowImage &image, const TStroke &pen, bool legacy, SExtent rect)
+void ComposePencil(const PixelPipeline &pipeline, const CLayerData &layer, TFlowImage &image, const TStroke &pen,
+                   bool legacy, SExtent rect)
 {
     layer.DrawInto(image.colour, {rect.x, rect.y}, rect);
     const uint32_t density = pen.EffectiveDensityByte(legacy);
-    const PipelineState &pipeline = Pipeline();
     // The usual stroke, a plain colour filling transparency, has its operation inlined.
-    if (!pipeline.gradation && pipeline.finalOp == TransparentPaintOp)
-        PaintTransparent(image, rect, density, pen.color());
-    else if (pipeline.gradation)
-        PaintCoverage<true>(image, rect, density, pen.color(), pipeline.finalOp);
+    if (!pipeline.HasGradation() && pipeline.finalOp == TransparentPaintOp)
+        PaintTransparent(pipeline, image, rect, density, pen.color());
+    else if (pipeline.HasGradation())
+        PaintCoverage<true>(pipeline, image, rect, density, pen.color());
     else
-        PaintCoverage<false>(image, rect, density, pen.color(), pipeline.finalOp);
+        PaintCoverage<false>(pipeline, image, rect, density, pen.color());
 }
 
 // Every neighbour is read clamped into the layer, so edge pixels blur like the others.
@@ -90,7 +94,7 @@ void ComposeBlur2(const CBlockVMTC &layer, TFlowImage &image, SExtent rect)
 
 } // namespace
 
-void ComposeCoverage(TPaper &paper, TFlowImage &image, const TStroke &pen, SExtent rect)
+void ComposeCoverage(TPaper &paper, TFlowImage &image, const TStroke &pen, const PixelPipeline &pipeline, SExtent rect)
 {
     const CLayerData *layer = paper.LayerAt(pen.layerIndex());
     if (!layer || !layer->Image())
@@ -100,7 +104,7 @@ void ComposeCoverage(TPaper &paper, TFlowImage &image, const TStroke &pen, SExte
                      std::min({image.colour.Height(), image.coverage.Height(), pixels.Height()})))
         return;
     if (pen.kind() == kPenPencil)
-        ComposePencil(*layer, image, pen, !paper.UsesCurrentEngine(), rect);
+        ComposePencil(pipeline, *layer, image, pen, !paper.UsesCurrentEngine(), rect);
     else if (pen.kind() == kPenBlur2)
         ComposeBlur2(pixels, image, rect);
 }

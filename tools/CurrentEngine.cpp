@@ -38,8 +38,10 @@ void CurrentEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeT
     track.MarkSegment(pen.maxRadius());
     if (!IsValidPenKind(pen.kind()) || !image.colour.IsValid())
         return;
-    DabContext dab = BeginRendering(paper, image, pen, track, false);
-    ScopedPipeline pipeline(paper, image, pen, track.dab.protectAlpha, false);
+    // The start action sets the layer's protection, which the pipeline follows.
+    PixelPipeline pipeline;
+    DabContext dab = BeginRendering(paper, image, pen, track, pipeline, false);
+    pipeline.Build(paper, image, pen, track.dab, track.dab.protectAlpha, false);
     const KindSteps &kind = kKindSteps[pen.kind()];
 
     const auto corrected = [&pen](float p) { return std::pow(std::max(p, 0.0f), pen.gamma()); };
@@ -111,7 +113,7 @@ void CurrentEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeT
     if (!IntersectEdge(rect, dabs))
         return;
     if (PenKindOf(pen.kind()).drawsCoverage)
-        ComposeCoverage(paper, image, pen, ToExtent(rect));
+        ComposeCoverage(paper, image, pen, pipeline, ToExtent(rect));
     track.changed = SExtent{rect.left - image.offsetX, rect.top - image.offsetY, rect.right - rect.left, rect.bottom - rect.top};
 }
 

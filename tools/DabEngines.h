@@ -5,6 +5,7 @@
 #pragma once
 
 #include "document/TPaper.h"
+#include "tools/PixelPipeline.h"
 
 namespace pv {
 
@@ -18,6 +19,6 @@ bool LegacyStraightLine(TPaper &paper, TFlowImage &image, TStroke &pen, StrokeTr
 
 // The coverage channel over a rectangle of the work image made visible: the pencil's coverage
 // painted in the pen colour over the layer's pixels, blur2's coverage as a blur of them.
-void ComposeCoverage(TPaper &paper, TFlowImage &image, const TStroke &pen, SExtent rect);
+void ComposeCoverage(TPaper &paper, TFlowImage &image, const TStroke &pen, const PixelPipeline &pipeline, SExtent rect);
 
 } // namespace pv

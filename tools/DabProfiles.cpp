@@ -11,17 +11,6 @@ constexpr int32_t kFull = 255 << 16;
 
 int32_t Fixed(double v) { return int32_t(v * 65536.0); }
 
-struct Current {
-    int airMap = 3;
-    ProfileTable table = BuildProfile(3);
-};
-
-Current &TheCurrent()
-{
-    static Current current;
-    return current;
-}
-
 } // namespace
 
 ProfileTable BuildProfile(int airMap)
@@ -42,17 +31,21 @@ ProfileTable BuildProfile(int airMap)
     return t;
 }
 
-void SelectProfile(int airMap)
+const ProfileTable &DefaultProfile()
 {
-    Current &c = TheCurrent();
-    airMap = std::clamp(airMap, 0, 4);
-    if (c.airMap == airMap)
-        return;
-    c.table = BuildProfile(airMap);
-    c.airMap = airMap;
+    static const ProfileTable table = BuildProfile(3);
+    return table;
 }
 
-const ProfileTable &CurrentProfile() { return TheCurrent().table; }
+const ProfileTable &ProfileCache::For(int airMap)
+{
+    airMap = std::clamp(airMap, 0, 4);
+    if (airMap_ != airMap) {
+        table_ = BuildProfile(airMap);
+        airMap_ = airMap;
+    }
+    return table_;
+}
 
 ProfileTable BuildExposure(double exponent)
 {

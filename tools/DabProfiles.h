@@ -13,10 +13,18 @@ using ProfileTable = std::array<int32_t, kProfileSize>;
 
 // Profile n (0..4, others are kept to that range): values between 0 and 255.0.
 ProfileTable BuildProfile(int airMap);
-// Makes the profile of airMap current; rebuilt only when it differs from the last one built.
-void SelectProfile(int airMap);
-// The current profile (profile 3 until another is selected).
-const ProfileTable &CurrentProfile();
+// Profile 3, which soft dabs use until a pen chooses another. Built once and never changed.
+const ProfileTable &DefaultProfile();
+
+// The profile a stroke uses, built again only when the pen's choice changes.
+class ProfileCache {
+public:
+    const ProfileTable &For(int airMap);
+
+private:
+    int airMap_ = -1;
+    ProfileTable table_{};
+};
 
 // Entry i = (i / 2047)^exponent in 16.16.
 ProfileTable BuildExposure(double exponent);

@@ -5,6 +5,7 @@
 
 #include "document/TPaper.h"
 #include "raster/TChannel.h"
+#include "tools/PixelPipeline.h"
 #include "tools/StrokeTrack.h"
 #include "tools/TStroke.h"
 
@@ -15,6 +16,7 @@ struct DabContext {
     TFlowImage &image;
     const TStroke &pen;
     StrokeTrack &track;
+    PixelPipeline &pipeline; // the stroke's stages and writers
     const CLayerData *layer; // the target layer, whose stored pixels the blur reads
     bool legacy;             // drawn by the legacy engine
     float density;           // effective density
@@ -33,17 +35,18 @@ void FingerTipDab(DabContext &dab, float x, float y, float opacity, float radius
 // Darken and lighten: the airbrush's profile through the exposure curve of the stroke.
 void ExposureDab(DabContext &dab, float x, float y, float opacity, float radius);
 
-// Span rasterisers into a channel through the channel writer: rows of half-width
+// Span rasterisers into a channel through the pipeline's channel writer: rows of half-width
 // sqrt(r^2 - dy^2) (horizontal) or the same with rows and columns exchanged (vertical).
-void HorizontalSpans(TChannel &channel, float x, float y, float radius, float opacity);
-void VerticalSpans(TChannel &channel, float x, float y, float radius, float opacity);
+void HorizontalSpans(const PixelPipeline &pipeline, TChannel &channel, float x, float y, float radius, float opacity);
+void VerticalSpans(const PixelPipeline &pipeline, TChannel &channel, float x, float y, float radius, float opacity);
 
 // The kind's start action at the start position (work-image coordinates).
 void StartDabs(DabContext &dab, float x, float y);
 // The mean colour of the 11 x 11 block around (trunc x, trunc y), clamped into the image.
 uint32_t AreaAverage(const TMTC &image, int32_t x, int32_t y);
-// A finger-tip copy of the canvas around (x, y) for that radius, edges repeated.
-void TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius);
+// A finger-tip copy of the canvas around (x, y) for that radius, edges repeated. False, with
+// the copy left empty (the tip then carries nothing), when no copy of that size can be had.
+bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius);
 // The watercolour's colour at a dab: the start colour towards the pen colour by the distance
 // travelled (in diameters of speedRadius), the surrounding colour followed from four samples
 // `ahead` below and right of the centre and `behind` above and left of it, then mixed in.

@@ -5,13 +5,15 @@
 
 namespace pv {
 
-DabContext BeginRendering(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track, bool legacy)
+DabContext BeginRendering(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track,
+                          PixelPipeline &pipeline, bool legacy)
 {
     const CLayerData *layer = paper.LayerAt(pen.layerIndex());
     DabContext dab{paper,
                    image,
                    pen,
                    track,
+                   pipeline,
                    layer,
                    legacy,
                    pen.EffectiveDensity(legacy),

@@ -11,7 +11,7 @@
 
 namespace pv {
 
-void TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius)
+bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius)
 {
     tip.R = int32_t(std::ceil(radius)) + 3;
     const int32_t side = 2 * tip.R + 1;
@@ -21,8 +21,8 @@ void TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius)
     tip.centreY = y;
     tip.fractionX = x - std::floor(x);
     tip.fractionY = y - std::floor(y);
-    if (tip.image.Width() != side || tip.image.Height() != side)
-        tip.image.Resize(side, side);
+    if (!tip.image.Resize(side, side))
+        return false;
     const bool columnsInside = tip.originX >= 0 && tip.originX + side <= image.Width();
     for (int32_t j = 0; j < side; ++j) {
         const int32_t y = tip.originY + j;
@@ -33,6 +33,7 @@ void TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius)
         for (int32_t i = 0; i < side; ++i)
             tip.image.At(i, j) = image.ClampedAt(tip.originX + i, y);
     }
+    return true;
 }
 
 void FingerTipDab(DabContext &dab, float x, float y, float opacity, float radius)
@@ -54,8 +55,8 @@ void FingerTipDab(DabContext &dab, float x, float y, float opacity, float radius
     // beyond it repeat its edge.
     const int32_t last = 2 * tip.R;
     const uint32_t neutral = s.neutralColour;
-    ScopedFinalOp blend(s.protectAlpha ? PlainMixOp : AlphaMixOp);
-    ProfileDab(dab.image.colour, dab.density * opacity, x, y, radius, [&](int32_t i, int32_t j) {
+    ScopedFinalOp blend(dab.pipeline, s.protectAlpha ? PlainMixOp : AlphaMixOp);
+    ProfileDab(dab.pipeline, dab.image.colour, dab.density * opacity, x, y, radius, [&](int32_t i, int32_t j) {
         const uint32_t p = tip.image.At(std::clamp(i - ix + tip.R, 0, last), std::clamp(j - iy + tip.R, 0, last));
         return AlphaOf(p) ? p : neutral;
     });

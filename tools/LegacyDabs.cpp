@@ -36,7 +36,7 @@ void LegacyWatercolour(DabContext &dab, float x, float y, float pressure)
     const float R = pen.sizeByPressure() ? pressure * (pen.maxRadius() * 2 / 3) + pen.maxRadius() / 3 : pen.maxRadius();
     const uint32_t colour = WatercolourColour(dab, x, y, R + 1, R + 1, R);
     const float o = pen.opacityByPressure() ? 0.35f * pressure : 0.35f;
-    ColourDiscThroughWriter(dab.image.colour, colour, pen.smoothEdge(), o, R, x, y);
+    ColourDiscThroughWriter(dab.image.colour, dab.pipeline.Writers(), colour, pen.smoothEdge(), o, R, x, y);
 }
 
 // Pixels whose whole cell lies inside the radius (tested at the four corners, in quarter
@@ -59,7 +59,7 @@ void LegacyBlur(DabContext &dab, float x, float y)
         return;
     const auto inside = [R2](int64_t dx, int64_t dy) { return dx * dx + dy * dy < R2; };
     BoxWindow window(*dab.layer->Image(), box, half, false);
-    const ColourWriter write = CurrentPixelWriters().colour;
+    const SPixelWriters &writers = dab.pipeline.Writers();
     const uint64_t count = window.Count();
     for (int32_t j = box.y; j < box.y + box.height; ++j) {
         window.Row(j);
@@ -70,8 +70,8 @@ void LegacyBlur(DabContext &dab, float x, float y)
                 continue;
             const uint32_t coverage = uint32_t(255 - (dx * dx + dy * dy) * 255 / R2);
             const BoxWindow::Sums s = window.At(i);
-            write(image, i, j, uint8_t(coverage),
-                  MakeColour(uint32_t(s[1] / count), uint32_t(s[2] / count), uint32_t(s[3] / count), 0));
+            writers.Colour(image, i, j, uint8_t(coverage),
+                           MakeColour(uint32_t(s[1] / count), uint32_t(s[2] / count), uint32_t(s[3] / count), 0));
         }
     }
 }
@@ -86,7 +86,7 @@ void LegacyDab(DabContext &dab, float x, float y, float pressure)
     case kPenWatercolour: LegacyWatercolour(dab, x, y, pressure); break;
     case kPenBlur: LegacyBlur(dab, x, y); break;
     case kPenEraser:
-        ColourDiscThroughWriter(dab.image.colour, dab.track.dab.neutralColour, pen.smoothEdge(),
+        ColourDiscThroughWriter(dab.image.colour, dab.pipeline.Writers(), dab.track.dab.neutralColour, pen.smoothEdge(),
                                 pen.opacityByPressure() ? pressure : 1.0f, pen.maxRadius(), x, y);
         break;
     case kPenBlur2:

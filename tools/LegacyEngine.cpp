@@ -43,8 +43,9 @@ void LegacyEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTr
     track.MarkSegment(pen.maxRadius());
     if (!image.colour.IsValid())
         return;
-    DabContext dab = BeginRendering(paper, image, pen, track, true);
-    ScopedPipeline pipeline(paper, image, pen, track.dab.protectAlpha, true);
+    PixelPipeline pipeline;
+    DabContext dab = BeginRendering(paper, image, pen, track, pipeline, true);
+    pipeline.Build(paper, image, pen, track.dab, track.dab.protectAlpha, true);
     const auto corrected = [&pen](float p) {
         return pen.gamma() != 0 ? std::clamp(std::pow(std::max(p, 0.0f), pen.gamma()), 0.0f, 1.0f) : p;
     };
@@ -86,7 +87,7 @@ void LegacyEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTr
         track.length += growth * p;
     }
     if (PenKindOf(pen.kind()).drawsCoverage)
-        ComposeCoverage(paper, image, pen, track.SegmentExtent());
+        ComposeCoverage(paper, image, pen, pipeline, track.SegmentExtent());
 }
 
 bool LegacyStraightLine(TPaper &paper, TFlowImage &image, TStroke &pen, StrokeTrack &track, float x0, float y0,

@@ -14,7 +14,8 @@ namespace pv {
 namespace {
 
 // One span of row `row` (a column when `vertical`) from a to b.
-void Span(TChannel &channel, bool vertical, int32_t row, double a, double b, double opacity)
+void Span(const PixelPipeline &pipeline, TChannel &channel, bool vertical, int32_t row, double a, double b,
+          double opacity)
 {
     const int32_t rows = vertical ? channel.Width() : channel.Height();
     const int32_t length = vertical ? channel.Height() : channel.Width();
@@ -23,10 +24,10 @@ void Span(TChannel &channel, bool vertical, int32_t row, double a, double b, dou
     int32_t first = int32_t(std::floor(a));
     const int32_t last = int32_t(std::ceil(b)) - 1;
     const auto value = [opacity](double share) { return uint8_t(std::clamp(opacity * share * 255.0, 0.0, 255.0)); };
-    const ChannelWriter write = CurrentPixelWriters().channel;
+    const SPixelWriters &writers = pipeline.Writers();
     const auto put = [&](int32_t i, uint8_t v) {
         if (v)
-            vertical ? write(channel, row, i, 255, v) : write(channel, i, row, 255, v);
+            vertical ? writers.Channel(channel, row, i, 255, v) : writers.Channel(channel, i, row, 255, v);
     };
     if (first == last) {
         put(first, value(b - a));
@@ -42,7 +43,7 @@ void Span(TChannel &channel, bool vertical, int32_t row, double a, double b, dou
     put(first, firstValue);
     const uint8_t middle = value(1);
     const int32_t end = std::min(last, length);
-    if (PlainCoverage() && middle) {
+    if (pipeline.PlainCoverage() && middle) {
         // Without a mask or tone the writer keeps the larger coverage: the run is a maximum.
         if (vertical) {
             for (int32_t i = first + 1; i < end; ++i)
@@ -61,12 +62,12 @@ void Span(TChannel &channel, bool vertical, int32_t row, double a, double b, dou
 }
 
 // Rows (or columns) across the disc: c is the coordinate along the rows, d across them.
-void Spans(TChannel &channel, bool vertical, double c, double d, double r, double o)
+void Spans(const PixelPipeline &pipeline, TChannel &channel, bool vertical, double c, double d, double r, double o)
 {
     if (!(o > 0))
         return;
     if (r < 0.5f) {
-        Span(channel, vertical, int32_t(std::floor(d)), c - r, c + r, o / 2);
+        Span(pipeline, channel, vertical, int32_t(std::floor(d)), c - r, c + r, o / 2);
         return;
     }
     const int32_t j0 = int32_t(std::floor(d - r)), j1 = int32_t(std::ceil(d + r)) - 1;
@@ -82,34 +83,35 @@ void Spans(TChannel &channel, bool vertical, double c, double d, double r, doubl
         else if (j == j1)
             share = (d + r) - double(j1);
         const double w = std::sqrt(radicand);
-        Span(channel, vertical, j, c - w, c + w, o * share);
+        Span(pipeline, channel, vertical, j, c - w, c + w, o * share);
     }
 }
 
 } // namespace
 
-void HorizontalSpans(TChannel &channel, float x, float y, float radius, float opacity)
+void HorizontalSpans(const PixelPipeline &pipeline, TChannel &channel, float x, float y, float radius, float opacity)
 {
-    Spans(channel, false, x, y, radius, opacity);
+    Spans(pipeline, channel, false, x, y, radius, opacity);
 }
 
-void VerticalSpans(TChannel &channel, float x, float y, float radius, float opacity)
+void VerticalSpans(const PixelPipeline &pipeline, TChannel &channel, float x, float y, float radius, float opacity)
 {
-    Spans(channel, true, y, x, radius, opacity);
+    Spans(pipeline, channel, true, y, x, radius, opacity);
 }
 
 void PencilDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
     TChannel &channel = dab.image.coverage;
+    const PixelPipeline &pipeline = dab.pipeline;
     if (radius < 3) {
-        HorizontalSpans(channel, x, y, radius, opacity);
-        VerticalSpans(channel, x, y, radius, opacity);
+        HorizontalSpans(pipeline, channel, x, y, radius, opacity);
+        VerticalSpans(pipeline, channel, x, y, radius, opacity);
     } else if (dab.track.dabs < 5) {
-        ChannelDisc(channel, 255, true, opacity, radius, x, y);
+        ChannelDisc(channel, 255, true, opacity, radius, x, y, pipeline.Writers());
     } else if (dab.xMajor) {
-        VerticalSpans(channel, x, y, radius, opacity);
+        VerticalSpans(pipeline, channel, x, y, radius, opacity);
     } else {
-        HorizontalSpans(channel, x, y, radius, opacity);
+        HorizontalSpans(pipeline, channel, x, y, radius, opacity);
     }
 }
 

@@ -1,5 +1,5 @@
 // PipelineSources: where the pixel pipeline takes the screen-tone value and the gradation
-// colour of a pixel. The tones and the gradation fill it in when they are in use; without a
+// colour of a pixel. A paper holds one while its tones and gradation are in use; without a
 // source both stages are off and cost nothing.
 #pragma once
 
@@ -20,9 +20,5 @@ public:
     // the coverage.
     virtual uint32_t GradationAt(int32_t x, int32_t y) const = 0;
 };
-
-// The process-wide source; null (the start) turns both stages off.
-void SetPipelineSources(PipelineSources *sources);
-PipelineSources *CurrentPipelineSources();
 
 } // namespace pv

@@ -1,12 +1,13 @@
 // The pixel pipeline every dab pixel passes through: the selection mask, the screen tone and
 // the gradation colour (each chosen once per stroke, so an unused stage costs nothing), then
-// the final operation that puts coverage and colour into the pixel. The pipeline is installed
-// as the raster pixel writers for the span of one renderer call and the previous writers come
-// back afterwards, so nothing keeps a reference into a paper between calls.
+// the final operation that puts coverage and colour into the pixel. A renderer call builds one
+// for its stroke and hands it to its dabs; it holds pointers into the paper only for the span
+// of that call, and nothing of it is shared between papers or threads.
 #pragma once
 
 #include "raster/PixelMath.h"
 #include "raster/PixelWriters.h"
+#include "tools/DabProfiles.h"
 
 #include <algorithm>
 #include <array>
@@ -15,15 +16,19 @@
 namespace pv {
 
 class CBlockVCH;
+class PipelineSources;
+class PixelPipeline;
 class TFlowImage;
 class TPaper;
 class TStroke;
+struct StrokeDabState;
 
-// The last stage: coverage (0..255) and colour (0xAARRGGBB) into one pixel.
-using FinalColourOp = void (*)(uint32_t &pixel, uint32_t coverage, uint32_t colour);
+// The last stage: coverage (0..255) and colour (0xAARRGGBB) into one pixel. The pipeline is
+// there for the operations that read more than the pixel (the exposure curve).
+using FinalColourOp = void (*)(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &pipeline);
 
 // Plain mix of the colour channels with weight = coverage; alpha kept.
-void PlainMixOp(uint32_t &pixel, uint32_t coverage, uint32_t colour);
+void PlainMixOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 // ceil(2^24 / d): for n below 2^16, (n · kReciprocals[d]) >> 24 is n / d exactly (the error,
 // below n / 2^24 < 1/256, never reaches the 1/d that separates a quotient from the next).
 inline constexpr auto kReciprocals = [] {
@@ -56,62 +61,75 @@ inline void TransparentPaint(uint32_t &pixel, uint32_t coverage, uint32_t colour
     const uint32_t weight = std::min(255u, uint32_t((uint64_t(coverage * 255) * kReciprocals[grown]) >> 24));
     pixel = (ExactMixColour(colour, pixel, weight) & 0xFFFFFF) | (grown << 24);
 }
-void TransparentPaintOp(uint32_t &pixel, uint32_t coverage, uint32_t colour);
+void TransparentPaintOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 // Removes alpha: a - a c / 255; colour kept.
-void AlphaEraseOp(uint32_t &pixel, uint32_t coverage, uint32_t colour);
+void AlphaEraseOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 // Mixes the colour's own alpha in too; the colour channels only where alpha remains.
-void AlphaMixOp(uint32_t &pixel, uint32_t coverage, uint32_t colour);
+void AlphaMixOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 
-struct PipelineState {
-    const CBlockVCH *mask = nullptr; // the selection, looked up at (x + maskX, y + maskY)
-    int32_t maskX = 0, maskY = 0;
-    bool tone = false, gradation = false;
-    bool locked = false; // a command draws through its own writers; strokes leave them alone
+class PixelPipeline {
+public:
+    // No stage: the exact writers and the plain mix.
+    PixelPipeline() = default;
+    // Becomes the pipeline of a stroke of the pen on the paper's target layer: the selection
+    // when it limits drawing, the paper's tone and gradation when the pen uses them, the
+    // profile of the pen (kept in the stroke's dab state, built again only when it changes).
+    void Build(TPaper &paper, const TFlowImage &image, const TStroke &pen, StrokeDabState &dabState,
+               bool protectAlpha, bool plainMix);
+    PixelPipeline(const PixelPipeline &) = delete;
+    PixelPipeline &operator=(const PixelPipeline &) = delete;
+
+    // The writers the discs and dabs draw through; they read this pipeline.
+    const SPixelWriters &Writers() const { return writers_; }
+    // Whether coverage goes straight into the channel (no mask or tone stage): a write then
+    // keeps the larger of the two values.
+    bool PlainCoverage() const;
+    // Whether colour pixels go straight to transparent paint (no mask, tone or gradation
+    // stage), so a dab may paint whole rows itself.
+    bool PlainTransparentPaint() const;
+    bool HasGradation() const { return gradation_; }
+
+    // The colour and coverage of the gradation at a pixel when it is on; otherwise unchanged.
+    void GradationColour(int32_t x, int32_t y, uint32_t &coverage, uint32_t &colour) const;
+    void Final(uint32_t &pixel, uint32_t coverage, uint32_t colour) const { finalOp(pixel, coverage, colour, *this); }
+
+    // The soft dabs' density profile.
+    const ProfileTable &Profile() const { return *profile_; }
+
     FinalColourOp finalOp = PlainMixOp;
     FinalColourOp strokeFinalOp = PlainMixOp; // the final operation of the stroke as built
-};
-
-PipelineState &Pipeline();
-// Whether coverage goes straight into the channel (no mask or tone stage, no command's own
-// writer): a write then keeps the larger of the two values.
-bool PlainCoverage();
-// Whether colour pixels go straight to transparent paint (no mask, tone or gradation stage,
-// no command's own writer), so a dab may paint whole rows itself.
-bool PlainTransparentPaint();
-
-// While set, building the pipeline keeps the writers that are installed (the command that
-// erases through the selection runs its own colour operation).
-void SetPipelineLocked(bool locked);
-
-// Builds the pipeline for a stroke of the pen on the paper's target layer and installs its
-// writers; the destructor puts the previous writers back.
-class ScopedPipeline {
-public:
-    ScopedPipeline(TPaper &paper, const TFlowImage &image, const TStroke &pen, bool protectAlpha, bool plainMix);
-    ~ScopedPipeline();
-    ScopedPipeline(const ScopedPipeline &) = delete;
-    ScopedPipeline &operator=(const ScopedPipeline &) = delete;
+    const ProfileTable *exposure = nullptr;   // the darken and lighten pens' curve, while they draw
 
 private:
-    SPixelWriters saved_;
-    PipelineState savedState_;
+    template <bool Mask, bool Tone> uint32_t Screen(int32_t x, int32_t y, uint32_t coverage) const;
+    template <bool Mask, bool Tone>
+    static void ChannelWrite(const void *context, TChannel &channel, int32_t x, int32_t y, uint8_t weight, uint8_t value);
+    template <bool Mask, bool Tone, bool Gradation>
+    static void ColourWrite(const void *context, TMTC &image, int32_t x, int32_t y, uint8_t weight, uint32_t colour);
+    template <bool Mask, bool Tone> static ColourWriter ColourWriterFor(bool gradation);
+
+    const CBlockVCH *mask_ = nullptr; // the selection, looked up at (x + maskX, y + maskY)
+    int32_t maskX_ = 0, maskY_ = 0;
+    const PipelineSources *sources_ = nullptr;
+    bool tone_ = false, gradation_ = false;
+    const ProfileTable *profile_ = &DefaultProfile();
+    SPixelWriters writers_;
 };
 
 // A dab that needs another final operation sets it for its own duration.
 class ScopedFinalOp {
 public:
-    explicit ScopedFinalOp(FinalColourOp op) : saved_(Pipeline().finalOp) { Pipeline().finalOp = op; }
-    ~ScopedFinalOp() { Pipeline().finalOp = saved_; }
+    ScopedFinalOp(PixelPipeline &pipeline, FinalColourOp op) : pipeline_(pipeline), saved_(pipeline.finalOp)
+    {
+        pipeline.finalOp = op;
+    }
+    ~ScopedFinalOp() { pipeline_.finalOp = saved_; }
     ScopedFinalOp(const ScopedFinalOp &) = delete;
     ScopedFinalOp &operator=(const ScopedFinalOp &) = delete;
 
 private:
+    PixelPipeline &pipeline_;
     FinalColourOp saved_;
 };
-
-// The coverage one pixel of a colour dab receives after mask and tone (0: nothing).
-uint32_t ScreenedCoverage(int32_t x, int32_t y, uint32_t coverage);
-// The colour and coverage of the gradation at a pixel when it is on; otherwise unchanged.
-void GradationColour(int32_t x, int32_t y, uint32_t &coverage, uint32_t &colour);
 
 } // namespace pv

@@ -1,5 +1,5 @@
 // The soft dab shared by the airbrush, darken, lighten and finger-tip pens: every pixel of the
-// box around the centre inside the radius gets the current profile's value at its distance
+// box around the centre inside the radius gets the pipeline's profile value at its distance
 // times the strength, through the colour writer, with the colour the caller gives for it.
 // A dab of one colour into plain transparent paint (the airbrush) paints whole rows.
 #pragma once
@@ -18,7 +18,7 @@ namespace pv {
 // The dab's coverage row by row, in pieces: row(j, from, n, coverages) for pixels from..from+n
 // of row j (0 outside the radius).
 template <class Row>
-void ProfileRows(const TMTC &image, float strength, float x, float y, float radius, Row row)
+void ProfileRows(const ProfileTable &profile, const TMTC &image, float strength, float x, float y, float radius, Row row)
 {
     if (!(strength > 0) || !(radius > 0))
         return;
@@ -26,7 +26,6 @@ void ProfileRows(const TMTC &image, float strength, float x, float y, float radi
     const int32_t x1 = std::min(image.Width(), int32_t(std::ceil(x + radius)));
     const int32_t y0 = std::max(0, int32_t(std::floor(y - radius)));
     const int32_t y1 = std::min(image.Height(), int32_t(std::ceil(y + radius)));
-    const ProfileTable &profile = CurrentProfile();
     const int64_t fixedStrength = int64_t(double(strength) * 65536.0);
     const double scale = 2047.0 / radius, r2 = double(radius) * radius;
     constexpr int32_t kPiece = 256;
@@ -42,22 +41,25 @@ void ProfileRows(const TMTC &image, float strength, float x, float y, float radi
 }
 
 template <class ColourAt>
-void ProfileDab(TMTC &image, float strength, float x, float y, float radius, ColourAt colourAt)
+void ProfileDab(const PixelPipeline &pipeline, TMTC &image, float strength, float x, float y, float radius,
+                ColourAt colourAt)
 {
-    const ColourWriter write = CurrentPixelWriters().colour;
-    ProfileRows(image, strength, x, y, radius, [&](int32_t j, int32_t from, int32_t n, const uint8_t *coverages) {
-        for (int32_t k = 0; k < n; ++k)
-            if (coverages[k] > 0)
-                write(image, from + k, j, coverages[k], colourAt(from + k, j));
-    });
+    const SPixelWriters &writers = pipeline.Writers();
+    ProfileRows(pipeline.Profile(), image, strength, x, y, radius,
+                [&](int32_t j, int32_t from, int32_t n, const uint8_t *coverages) {
+                    for (int32_t k = 0; k < n; ++k)
+                        if (coverages[k] > 0)
+                            writers.Colour(image, from + k, j, coverages[k], colourAt(from + k, j));
+                });
 }
 
 // The same in one colour; straight into transparent paint, whole rows are painted at once.
-inline void ProfileDab(TMTC &image, float strength, float x, float y, float radius, uint32_t colour)
+inline void ProfileDab(const PixelPipeline &pipeline, TMTC &image, float strength, float x, float y, float radius,
+                       uint32_t colour)
 {
-    if (!PlainTransparentPaint())
-        return ProfileDab(image, strength, x, y, radius, [colour](int32_t, int32_t) { return colour; });
-    ProfileRows(image, strength, x, y, radius, [&](int32_t j, int32_t from, int32_t n, const uint8_t *coverages) {
+    if (!pipeline.PlainTransparentPaint())
+        return ProfileDab(pipeline, image, strength, x, y, radius, [colour](int32_t, int32_t) { return colour; });
+    ProfileRows(pipeline.Profile(), image, strength, x, y, radius, [&](int32_t j, int32_t from, int32_t n, const uint8_t *coverages) {
         uint32_t *pixels = image.RowPixels(j) + from;
         for (int32_t k = PaintTransparentCoverage(pixels, coverages, n, 255, colour); k < n; ++k)
             if (coverages[k] > 0)

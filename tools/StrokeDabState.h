@@ -1,6 +1,6 @@
 // What the dabs of one stroke carry from dab to dab: the neutral colour of the target layer,
 // the watercolour's colours, the finger tip's two copies of the canvas, the exposure curve of
-// the darken and lighten pens.
+// the darken and lighten pens, the soft dabs' profile.
 #pragma once
 
 #include "raster/TMTC.h"
@@ -31,6 +31,7 @@ struct StrokeDabState {
     int32_t tipX = 0, tipY = 0;
     int32_t tipCount = 0;
     ProfileTable exposure{};
+    ProfileCache profile;
 };
 
 } // namespace pv

@@ -99,8 +99,7 @@ TEST(BlockViewBands, DitheredEqualsDitheringThePlainImage)
         viaTiles.Fill(0xFF204060);
         reference.Fill(0xFF204060);
         ASSERT_TRUE(layer.ComposeIntoView(viaTiles, 4, 200, &record, 150, c.point, c.rect));
-        InstallDither(LayerParam(4).compose, record, 150);
-        DrawWithOperator(plain, reference, c.point, DitherCompose, 200, c.rect);
+        ComposeDithered({LayerParam(4).compose, record, 150}, plain, reference, c.point, 200, c.rect);
         ExpectSame(viaTiles, reference, c.name);
     }
 }

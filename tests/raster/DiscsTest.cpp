@@ -22,23 +22,22 @@ using test::Picture;
 // Every writer call as (x, y) -> weight; the last call wins.
 std::map<std::pair<int, int>, int> gWrites;
 
-void RecordChannelWrite(TChannel &, int32_t x, int32_t y, uint8_t weight, uint8_t)
+void RecordChannelWrite(const void *, TChannel &, int32_t x, int32_t y, uint8_t weight, uint8_t)
 {
     gWrites[{x, y}] = weight;
 }
 
-void RecordColourWrite(TMTC &, int32_t x, int32_t y, uint8_t weight, uint32_t)
+void RecordColourWrite(const void *, TMTC &, int32_t x, int32_t y, uint8_t weight, uint32_t)
 {
     gWrites[{x, y}] = weight;
 }
 
-// The writers are process-wide: every test leaves the exact ones installed.
 class DiscsTest : public ::testing::Test {
 protected:
     void SetUp() override { gWrites.clear(); }
-    void TearDown() override { SetPixelWriters(nullptr, nullptr); }
 
-    static void Record() { SetPixelWriters(RecordChannelWrite, RecordColourWrite); }
+    // Writers that record every call instead of writing.
+    static constexpr SPixelWriters kRecording{RecordChannelWrite, RecordColourWrite, nullptr};
 
     // The recorded weights of a rectangle, -1 where nothing was written.
     static Picture Recorded(int x, int y, int width, int height)
@@ -57,8 +56,7 @@ TEST_F(DiscsTest, SmallChannelDiscSubSamplesEveryPixelOfItsBox)
 {
     TChannel channel(20, 20);
     channel.Fill(0);
-    Record();
-    ChannelDisc(channel, 255, false, 1.0, 2.0, 10.5, 10.5);
+    ChannelDisc(channel, 255, false, 1.0, 2.0, 10.5, 10.5, kRecording);
     EXPECT_EQ(gWrites.size(), 25u); // the box trunc(8.5)..trunc(12.5), corners not consulted
     EXPECT_EQ(Recorded(8, 8, 5, 5), (Picture{{0, 51, 102, 51, 0},
                                              {51, 255, 255, 255, 51},
@@ -82,8 +80,7 @@ TEST_F(DiscsTest, LargerChannelDiscSkipsPixelsWithEveryCornerOutside)
                                                              {0, 30, 244, 255, 255, 255, 255, 255, 173, 0},
                                                              {0, 0, 30, 183, 255, 255, 234, 132, 0, 0},
                                                              {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
-    Record();
-    ChannelDisc(channel, 255, false, 1.0, 4.5, 10.3, 10.7);
+    ChannelDisc(channel, 255, false, 1.0, 4.5, 10.3, 10.7, kRecording);
     EXPECT_FALSE(gWrites.count({6, 6})); // inside the box, every corner outside
     EXPECT_TRUE(gWrites.count({7, 6}));
 }
@@ -144,15 +141,12 @@ TEST_F(DiscsTest, SoftChannelDiscFallsOffFromTheCentre)
                                                            {0, 0, 0, 6, 18, 15, 0, 0, 0}}));
 }
 
-TEST_F(DiscsTest, HardSoftChannelDiscMatchesTheKeepingDiscAndIgnoresTheWriter)
+TEST_F(DiscsTest, HardSoftChannelDiscMatchesTheKeepingDisc)
 {
     TChannel soft(20, 20), keeping(20, 20);
     soft.Fill(40);
     keeping.Fill(40);
-    Record();
     SoftChannelDisc(soft, 200, false, 0.75, 4.5, 10.3, 10.7);
-    EXPECT_TRUE(gWrites.empty());
-    SetPixelWriters(nullptr, nullptr);
     ChannelDisc(keeping, 200, true, 0.75, 4.5, 10.3, 10.7);
     EXPECT_EQ(ChannelPicture(soft, 0, 0, 20, 20), ChannelPicture(keeping, 0, 0, 20, 20));
     EXPECT_EQ(soft.At(10, 10), 150);
@@ -162,15 +156,14 @@ TEST_F(DiscsTest, ColourDiscWeightsThroughTheWriter)
 {
     TMTC image(20, 20);
     image.Fill(0);
-    Record();
-    ColourDiscThroughWriter(image, 0xFFFFFF, false, 1.0, 2.0, 10.5, 10.5);
+    ColourDiscThroughWriter(image, kRecording, 0xFFFFFF, false, 1.0, 2.0, 10.5, 10.5);
     EXPECT_EQ(Recorded(8, 8, 5, 5), (Picture{{-1, 15, 63, 31, -1},
                                              {15, 239, 255, 255, 63},
                                              {63, 255, 255, 255, 127},
                                              {31, 255, 255, 255, 95},
                                              {-1, 63, 127, 95, -1}}));
     gWrites.clear();
-    ColourDiscThroughWriter(image, 0xFFFFFF, true, 1.0, 3.5, 10.5, 10.5);
+    ColourDiscThroughWriter(image, kRecording, 0xFFFFFF, true, 1.0, 3.5, 10.5, 10.5);
     EXPECT_EQ(Recorded(7, 7, 7, 7), (Picture{{-1, 0, 0, 0, 0, 0, -1},
                                              {0, 0, 78, 119, 119, 78, 0},
                                              {0, 78, 161, 202, 202, 161, 73},
@@ -179,7 +172,7 @@ TEST_F(DiscsTest, ColourDiscWeightsThroughTheWriter)
                                              {0, 78, 161, 202, 202, 161, 44},
                                              {-1, 0, 73, 119, 119, 44, -1}}));
     gWrites.clear();
-    ColourDiscThroughWriter(image, 0xFFFFFF, true, 1.0, 2.0, 10.5, 10.5); // no falloff below radius 3
+    ColourDiscThroughWriter(image, kRecording, 0xFFFFFF, true, 1.0, 2.0, 10.5, 10.5); // no falloff below radius 3
     EXPECT_EQ(gWrites.at({10, 10}), 255);
 }
 
@@ -214,11 +207,10 @@ TEST_F(DiscsTest, DiscsThatHoldNoSampleOrLieOutsideDrawNothing)
         image.Fill(0);
         TChannel channel(20, 20);
         channel.Fill(0);
-        Record();
-        ColourDiscThroughWriter(image, 0xFFFFFF, false, 1.0, c.radius, c.x, c.y);
+        ColourDiscThroughWriter(image, kRecording, 0xFFFFFF, false, 1.0, c.radius, c.x, c.y);
         ColourDisc(image, 0xFFFFFF, false, 1.0, c.radius, c.x, c.y);
         if (c.radius != 0.3) {
-            ChannelDisc(channel, 255, false, 1.0, c.radius, c.x, c.y);
+            ChannelDisc(channel, 255, false, 1.0, c.radius, c.x, c.y, kRecording);
             SoftChannelDisc(channel, 255, false, 1.0, c.radius, c.x, c.y);
         }
         EXPECT_TRUE(gWrites.empty()) << c.name;
@@ -294,9 +286,7 @@ TEST_F(DiscsTest, RowMeasuredDiscsMatchThePlainRules)
         ChannelDisc(channel, 255, false, 1.0, radius, x, y);
         TMTC image(40, 40);
         image.Fill(0);
-        Record();
-        ColourDiscThroughWriter(image, 0xFFFFFF, false, 1.0, radius, x, y);
-        SetPixelWriters(nullptr, nullptr);
+        ColourDiscThroughWriter(image, kRecording, 0xFFFFFF, false, 1.0, radius, x, y);
         const SPlainDisc fifths(5, radius, x, y), quarters(4, radius, x, y);
         for (int j = 0; j < 40; ++j)
             for (int i = 0; i < 40; ++i) {

@@ -43,17 +43,17 @@ protected:
 
 TEST_F(DitherTest, APartialRecomposeGivesThePixelsOfAFullOne)
 {
-    InstallDither(LayerParam(3).compose, SeededRandomRecord(12345), 180);
+    const SDither dither{LayerParam(3).compose, SeededRandomRecord(12345), 180};
     TMTC full(16, 16), partial(16, 16);
     full.Fill(0xFFFFFFFF);
     partial.Fill(0xFFFFFFFF);
-    ASSERT_TRUE(ComposeDithered(source, full, {0, 0}, 255, {0, 0, 16, 16}));
+    ASSERT_TRUE(ComposeDithered(dither, source, full, {0, 0}, 255, {0, 0, 16, 16}));
     // Rebuild the view in pieces, in another order, as a stroke does.
-    ComposeDithered(source, partial, {5, 3}, 255, {5, 3, 7, 9});
-    ComposeDithered(source, partial, {0, 0}, 255, {0, 0, 16, 3});
-    ComposeDithered(source, partial, {0, 3}, 255, {0, 3, 5, 13});
-    ComposeDithered(source, partial, {12, 3}, 255, {12, 3, 4, 13});
-    ComposeDithered(source, partial, {5, 12}, 255, {5, 12, 7, 4});
+    ComposeDithered(dither, source, partial, {5, 3}, 255, {5, 3, 7, 9});
+    ComposeDithered(dither, source, partial, {0, 0}, 255, {0, 0, 16, 3});
+    ComposeDithered(dither, source, partial, {0, 3}, 255, {0, 3, 5, 13});
+    ComposeDithered(dither, source, partial, {12, 3}, 255, {12, 3, 4, 13});
+    ComposeDithered(dither, source, partial, {5, 12}, 255, {5, 12, 7, 4});
     int composed = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -62,28 +62,19 @@ TEST_F(DitherTest, APartialRecomposeGivesThePixelsOfAFullOne)
         }
     EXPECT_GT(composed, 20);
     EXPECT_LT(composed, 200);
-
-    // The generic driver with the dither routine gives the same pixels.
-    TMTC driven(16, 16);
-    driven.Fill(0xFFFFFFFF);
-    ASSERT_TRUE(DrawWithOperator(source, driven, {0, 0}, DitherCompose, 255));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            ASSERT_EQ(driven.At(x, y), full.At(x, y)) << x << "," << y;
 }
 
 TEST_F(DitherTest, FullAmountOverAnOpaqueSourceAlwaysComposes)
 {
-    InstallDither(LayerParam(3).compose, FreshDitherRecord(), 255);
+    const SDither full{LayerParam(3).compose, FreshDitherRecord(), 255};
     for (int i = 0; i < 1000; ++i) {
         uint32_t pixel = 0xFFFFFFFF;
-        SetDitherPosition(i, -i);
-        DitherCompose(&pixel, 0xFF000000, 255);
+        full.Compose(&pixel, 0xFF000000, 255, i, -i);
         ASSERT_EQ(pixel, 0xFF000000u);
     }
-    InstallDither(LayerParam(3).compose, FreshDitherRecord(), 0);
+    const SDither none{LayerParam(3).compose, FreshDitherRecord(), 0};
     uint32_t pixel = 0xFFFFFFFF;
-    DitherCompose(&pixel, 0xFF000000, 255);
+    none.Compose(&pixel, 0xFF000000, 255, 0, 0);
     EXPECT_EQ(pixel, 0xFFFFFFFFu);
 }
 

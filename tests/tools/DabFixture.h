@@ -56,7 +56,7 @@ struct DabFixture {
     DabContext Context(float x = 0, float y = 0)
     {
         track.Start(x, y);
-        DabContext dab{*paper, image, pen, track, paper->ActiveLayer(), false, pen.EffectiveDensity(false),
+        DabContext dab{*paper, image, pen, track, pipeline, paper->ActiveLayer(), false, pen.EffectiveDensity(false),
                        pen.EffectiveDensityByte(false), true};
         track.startPending = false;
         track.dab.protectAlpha = paper->ActiveLayer()->protectTransparency;
@@ -64,7 +64,8 @@ struct DabFixture {
         StartDabs(dab, x, y);
         return dab;
     }
-    ScopedPipeline Pipeline() { return ScopedPipeline(*paper, image, pen, track.dab.protectAlpha, false); }
+    // The stroke's pipeline for the pen as it is now, as the current engine builds it.
+    void BuildPipeline() { pipeline.Build(*paper, image, pen, track.dab, track.dab.protectAlpha, false); }
 
     HeadlessPaperHost host;
     TStroke appPen;
@@ -72,6 +73,7 @@ struct DabFixture {
     std::unique_ptr<TPaper> paper;
     TStroke pen;
     StrokeTrack track;
+    PixelPipeline pipeline;
 };
 
 // Every pixel of an image, rows top first.

@@ -31,7 +31,7 @@ TEST(AirbrushDab, LinearProfileOnWhite)
         DabFixture f;
         f.UseSoftPen(kPenAirbrush, 3, c.density);
         DabContext dab = f.Context();
-        auto pipeline = f.Pipeline();
+        f.BuildPipeline();
         AirbrushDab(dab, 10.5f, 10.5f, 1, 10);
         for (const PixelCase &p : c.grey)
             EXPECT_EQ(0xFF000000u | p.expected * 0x010101u, f.image.colour.At(p.x, p.y))
@@ -55,7 +55,7 @@ TEST(PencilDab, SpansOfAThinPen)
         DabFixture f;
         f.UsePen(kPenPencil);
         DabContext dab = f.Context();
-        auto pipeline = f.Pipeline();
+        f.BuildPipeline();
         PencilDab(dab, 10.5f, 10.5f, 1, c.radius);
         for (const PixelCase &p : c.coverage)
             EXPECT_EQ(p.expected, f.image.coverage.At(p.x, p.y)) << "r " << c.radius << " at " << p.x << "," << p.y;
@@ -96,7 +96,7 @@ TEST(EraserDab, AlphaOrNeutralColour)
         f.pen.SetDensity(1);
         f.pen.SetSmoothEdge(false);
         DabContext dab = f.Context();
-        auto pipeline = f.Pipeline();
+        f.BuildPipeline();
         EraserDab(dab, 20, 20, 1, 6);
         EXPECT_EQ(c.after, f.image.colour.At(20, 20)) << c.protect << " " << std::hex << c.before;
         EXPECT_EQ(c.before, f.image.colour.At(20, 30)) << "outside the disc";
@@ -107,7 +107,7 @@ TEST(EraserDab, AlphaOrNeutralColour)
     f.UsePen(kPenEraser);
     f.pen.SetSmoothEdge(false);
     DabContext dab = f.Context();
-    auto pipeline = f.Pipeline();
+    f.BuildPipeline();
     EraserDab(dab, 20, 20, 0.5f, 6);
     EXPECT_EQ(0x80102030u, f.image.colour.At(20, 20));
 }
@@ -126,7 +126,7 @@ TEST(ExposureDab, EffectZeroLeavesPixelsUnchanged)
         f.pen.SetEffect(0);
         f.pen.SetDensity(1);
         DabContext dab = f.Context();
-        auto pipeline = f.Pipeline();
+        f.BuildPipeline();
         ExposureDab(dab, 32, 32, 1, 40);
         EXPECT_EQ(before, AllPixels(f.image.colour));
     }
@@ -137,7 +137,7 @@ TEST(ExposureDab, EffectZeroLeavesPixelsUnchanged)
         f.pen.SetEffect(100);
         f.pen.SetDensity(1);
         DabContext dab = f.Context();
-        auto pipeline = f.Pipeline();
+        f.BuildPipeline();
         ExposureDab(dab, 20.5f, 20.5f, 1, 10);
         const uint32_t grey = f.image.colour.At(20, 20) & 0xFF;
         EXPECT_EQ(0xFFu, f.image.colour.At(20, 20) >> 24);
@@ -158,7 +158,7 @@ TEST(BlurDab, EffectZeroStillAveragesThreeByThree)
     f.pen.SetEffect(0);
     f.pen.SetDensity(1);
     DabContext dab = f.Context();
-    auto pipeline = f.Pipeline();
+    f.BuildPipeline();
     BlurDab(dab, 20.5f, 20.5f, 1, 8);
     // At the centre the cone is 255: the window mean, 8 whites and a black.
     EXPECT_EQ(0xFFE2E2E2u, f.image.colour.At(20, 20));
@@ -175,7 +175,7 @@ TEST(BlurDab, LargeWindowsKeepTheColour)
     f.pen.SetEffect(100);
     f.pen.SetDensity(1);
     DabContext dab = f.Context();
-    auto pipeline = f.Pipeline();
+    f.BuildPipeline();
     BlurDab(dab, 48, 48, 1, 200);
     EXPECT_EQ(0xFF4080C0u, f.image.colour.At(48, 48));
     EXPECT_EQ(0xFF4080C0u, f.image.colour.At(0, 95));
@@ -193,7 +193,7 @@ TEST(WatercolourDab, SpeedZeroPaintsThePenColour)
     f.pen.SetColor(0xFF0000);
     DabContext dab = f.Context(20, 20);
     EXPECT_EQ(0xFFFFFFu, f.track.dab.startColour);
-    auto pipeline = f.Pipeline();
+    f.BuildPipeline();
     WatercolourDab(dab, 20.5f, 20.5f, 1, 6);
     EXPECT_EQ(0xFF0000u, f.track.dab.workingColour);
     const uint32_t p = f.image.colour.At(20, 20);
@@ -232,7 +232,7 @@ TEST(FingerTipDab, CarriesTheCanvasFromThePreviousPosition)
     // its edge, which repeats.
     DabContext dab = f.Context(8, 20);
     TakeTipCopy(f.image.colour, f.track.dab.tips[0], 8, 20, 1);
-    auto pipeline = f.Pipeline();
+    f.BuildPipeline();
     FingerTipDab(dab, 8.5f, 20.5f, 1, 1); // the tip's own pixel: nothing yet
     EXPECT_EQ(0, f.track.dab.tipCount);
     FingerTipDab(dab, 20.5f, 20.5f, 1, 10);
@@ -241,6 +241,22 @@ TEST(FingerTipDab, CarriesTheCanvasFromThePreviousPosition)
     const uint32_t rim = f.image.colour.At(27, 20); // 7 pixels out, beyond the 4 the copy holds
     EXPECT_EQ(0xFFu, BlueOf(rim));
     EXPECT_LT(RedOf(rim), 0xFFu);
+}
+
+TEST(FingerTipDab, ACopyTooLargeToHaveCarriesNothing)
+{
+    DabFixture f(64, 48);
+    f.Fill(0xFF336699);
+    f.UsePen(kPenFingerTip);
+    DabContext dab = f.Context(8, 20);
+    f.BuildPipeline();
+    CPenTC &tip = f.track.dab.tips[0];
+    ASSERT_TRUE(TakeTipCopy(f.image.colour, tip, 8, 20, 3));
+    EXPECT_FALSE(TakeTipCopy(f.image.colour, tip, 8, 20, 40000)) << "a side beyond any image";
+    EXPECT_FALSE(tip.image.IsValid());
+    f.track.dab.tipCount = 1;
+    FingerTipDab(dab, 8.5f, 20.5f, 1, 3);
+    EXPECT_EQ(0xFF336699u, f.image.colour.At(8, 20));
 }
 
 } // namespace

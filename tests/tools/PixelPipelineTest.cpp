@@ -1,6 +1,6 @@
 // The pixel pipeline: the final colour operations with and without transparency protection,
-// the selection mask, the tone and gradation stages through their source, and the writers
-// coming back after a renderer call.
+// the selection mask, the tone and gradation stages through the paper's source (and none on
+// another paper).
 #include "DabFixture.h"
 
 #include "tools/PipelineSources.h"
@@ -34,9 +34,10 @@ TEST(PixelPipeline, FinalOperations)
         {AlphaMixOp, 0xFFFFFFFF, 255, 0x00000000, 0x00FFFFFF},
         {AlphaMixOp, 0x00FFFFFF, 255, 0xFF000000, 0xFF000000},
     };
+    const PixelPipeline plain;
     for (const FinalCase &c : cases) {
         uint32_t pixel = c.pixel;
-        c.op(pixel, c.coverage, c.colour);
+        c.op(pixel, c.coverage, c.colour, plain);
         EXPECT_EQ(c.expected, pixel) << std::hex << c.pixel << " c " << std::dec << c.coverage;
     }
 }
@@ -79,7 +80,7 @@ TEST(PixelPipeline, SelectionMaskScreensTheCoverage)
     f.paper->selectionEnabled = true;
     f.UseSoftPen(kPenAirbrush, 0, 1);
     DabContext dab = f.Context();
-    auto pipeline = f.Pipeline();
+    f.BuildPipeline();
     AirbrushDab(dab, 15, 20, 1, 14);
     EXPECT_EQ(0xFF000000u, f.image.colour.At(5, 20));
     EXPECT_EQ(0xFF7F7F7Fu, f.image.colour.At(15, 20));
@@ -94,23 +95,28 @@ public:
     uint32_t GradationAt(int32_t, int32_t) const override { return 0xFF00FF00; }
 };
 
-TEST(PixelPipeline, ToneAndGradationComeFromTheSources)
+TEST(PixelPipeline, ToneAndGradationComeFromThePapersSources)
 {
     FixedSources sources;
-    SetPipelineSources(&sources);
     DabFixture f;
+    f.paper->pipelineSources = &sources;
     f.UseSoftPen(kPenAirbrush, 0, 1);
     f.pen.SetUseTone(true, false);
     f.pen.SetUseGradation(true, false);
-    {
-        DabContext dab = f.Context();
-        auto pipeline = f.Pipeline();
-        AirbrushDab(dab, 20, 20, 1, 6);
-    }
-    SetPipelineSources(nullptr);
+    DabContext dab = f.Context();
+    f.BuildPipeline();
+    AirbrushDab(dab, 20, 20, 1, 6);
     EXPECT_EQ(0xFF00FF00u, f.image.colour.At(20, 20));
     EXPECT_EQ(0xFFFFFFFFu, f.image.colour.At(21, 20)) << "the tone holds nothing there";
-    EXPECT_EQ(CurrentPixelWriters().colour, ExactColourWriter) << "the writers come back";
+
+    // Another paper without sources paints plainly at the same time.
+    DabFixture other;
+    other.UseSoftPen(kPenAirbrush, 0, 1);
+    other.pen.SetUseTone(true, false);
+    DabContext plain = other.Context();
+    other.BuildPipeline();
+    AirbrushDab(plain, 20, 20, 1, 6);
+    EXPECT_EQ(0xFF000000u, other.image.colour.At(21, 20));
 }
 
 } // namespace

@@ -104,8 +104,8 @@ TEST(StrokeEnd, PencilComposeLeavesNothingBehind)
                                     float(i % 10) / 10.0f, false);
             const std::vector<uint32_t> composed = AllPixels(f.image.colour);
             {
-                const ScopedPipeline pipeline = f.Pipeline(); // the stroke's final operation
-                ComposeCoverage(*f.paper, f.image, f.pen, {0, 0, 96, 96});
+                f.BuildPipeline(); // the stroke's final operation
+                ComposeCoverage(*f.paper, f.image, f.pen, f.pipeline, {0, 0, 96, 96});
             }
             ASSERT_EQ(composed, AllPixels(f.image.colour))
                 << "after sample " << i;
