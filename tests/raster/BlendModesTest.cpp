@@ -3,6 +3,8 @@
 #include "raster/ComposeRows.h"
 #include "raster/SLayerParam.h"
 
+#include "VectorPath.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -113,6 +115,7 @@ TEST(BlendModes, PaintKeepsTheDestinationAlpha)
 
 TEST(BlendModes, RowLoopsGiveTheBytesOfThePerPixelRoutines)
 {
+    test::NoteVectorPath();
     std::mt19937 random(20260101);
     // At odd opacities the pixels are made of the bytes where the formulas turn.
     constexpr uint8_t kEdges[] = {0, 1, 2, 126, 127, 128, 129, 253, 254, 255};

@@ -6,6 +6,8 @@
 #include "raster/SLayerParam.h"
 #include "raster/TVMTC.h"
 
+#include "VectorPath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +46,7 @@ void FillRandom(std::vector<uint32_t> &pixels, std::mt19937 &random)
 
 TEST(ComposeRect, EveryModeEqualsThePerPixelRoutineOnEachRow)
 {
+    test::NoteVectorPath();
     std::mt19937 random(11);
     for (const RectCase &c : kCases) {
         std::vector<uint32_t> source(size_t(32 * c.height)), backdrop(size_t(c.destStride * (c.height - 1) + c.width));

@@ -2,6 +2,7 @@
 // every alpha under a spread of cover bytes, at several densities and colours.
 #include "tools/CoverageRows.h"
 
+#include "raster/CpuFeatures.h"
 #include "raster/PixelMath.h"
 #include "tools/PixelPipeline.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 TEST(CoverageRows, SameAsTransparentPaint)
 {
+    if (!VectorKernelsAvailable())
+        GTEST_SKIP() << "no vector path on this run: nothing to compare with transparent paint";
     // Every alpha under every cover byte, over colours that mix differently per channel.
     std::vector<uint8_t> cover;
     std::vector<uint32_t> under;
@@ -29,7 +32,7 @@ TEST(CoverageRows, SameAsTransparentPaint)
             SCOPED_TRACE(testing::Message() << density << " " << colour);
             std::vector<uint32_t> pixels = under, expected = under;
             const int32_t done = PaintTransparentCoverage(pixels.data(), cover.data(), int32_t(cover.size()), density, colour);
-            EXPECT_TRUE(done == 0 || done > int32_t(cover.size()) - 8) << "groups of 8 up to the tail";
+            EXPECT_GT(done, int32_t(cover.size()) - 8) << "groups of 8 up to the tail";
             for (int32_t x = 0; x < done; ++x) {
                 const uint32_t coverage = mul255(cover[size_t(x)], density);
                 if (cover[size_t(x)] && coverage)

@@ -6,6 +6,8 @@
 
 #include "tools/DabProfiles.h"
 
+#include "VectorPath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ uint8_t Expected(int32_t i, double x, double dy, double scale, double r2, const 
 
 TEST(ProfileCoverages, SameAsEachPixelAlone)
 {
+    test::NoteVectorPath();
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     int inside = 0, outside = 0;
