@@ -4,22 +4,15 @@
 #pragma once
 
 #include "raster/ImageRect.h"
-#include "raster/TChannel.h"
-#include "raster/TMTC.h"
+#include "tools/FlowPixels.h"
 
 namespace pv {
 
 class CLayerData;
 class CLayerMngr;
 
-class TFlowImage {
+class TFlowImage : public FlowPixels {
 public:
-    TMTC colour;
-    TChannel coverage;
-    int32_t loadedLayer = -1; // the layer whose pixels the colour image holds; -1 none
-    int32_t offsetX = 0, offsetY = 0;
-    int32_t paperWidth = 0, paperHeight = 0;
-
     // Loads the layer when the image is too small for it, when force is set or when it holds
     // another layer; true when it reloaded. The layer's offset and the paper size are taken
     // in every case.

@@ -342,9 +342,7 @@ bool TPaper::BeginStroke(TFlowImage &image, TStroke &pen, StrokeTrack &track, fl
         events_->BeginStroke(x, y, pressure);
     PrepareWorkImage(image, layer, false);
     track.Start(x, y, form);
-    engineInt[0] = 0;
-    engineInt[1] = -1;
-    engineFloat[0] = engineFloat[1] = 0;
+    rendererScratch = {};
     host_.SetStrokeInProgress(true);
     host_.SetPointCounter(0);
     strokeImage_ = &image;
@@ -360,8 +358,10 @@ void TPaper::AddStrokePoint(TFlowImage &image, const TStroke &pen, StrokeTrack &
     host_.SetPointCounter(host_.PointCounter() + 1);
     track.AddSample(x, y, pressure, pen.noSmoothing());
     track.changed.reset();
-    if (renderer_)
-        renderer_(*this, image, pen, track);
+    if (renderer_) {
+        StrokeSurface surface = SurfaceFor(pen);
+        renderer_(surface, image, pen, track);
+    }
     track.MarkSegment(pen.maxRadius());
     // The layer itself changes only when the stroke ends, and its thumbnail with it.
     const SExtent changed = track.changed.value_or(track.SegmentExtent());
@@ -399,6 +399,29 @@ bool TPaper::EndStroke(TFlowImage &image, const TStroke &pen, const StrokeTrack 
     if (!track.StrokeEmpty())
         UpdateThumbnails(false, pen.layerIndex(), ToEdge(track.StrokeExtent()));
     return committed;
+}
+
+StrokeSurface TPaper::SurfaceFor(const TStroke &pen)
+{
+    StrokeSurface surface;
+    if (const CLayerData *layer = LayerAt(pen.layerIndex())) {
+        surface.hasLayer = true;
+        surface.layerPixels = layer->Image();
+        surface.layerMode = layer->Mode();
+        surface.protectTransparency = layer->protectTransparency;
+    }
+    if (LayerCount() > 0 && selectionEnabled) {
+        const CMaskData *mask = masks_->Current();
+        if (mask && mask->Image() && mask->Image()->IsValid()) {
+            surface.mask = mask->Image();
+            surface.maskX = mask->ox;
+            surface.maskY = mask->oy;
+        }
+    }
+    surface.sources = pipelineSources;
+    surface.legacy = !UsesCurrentEngine();
+    surface.scratch = &rendererScratch;
+    return surface;
 }
 
 void TPaper::SetDabEngine(DabEngine engine, DabRenderer renderer)

@@ -19,6 +19,7 @@
 #include "selection/TSelectMng.h"
 #include "tools/CGradation.h"
 #include "tools/PipelineSources.h"
+#include "tools/StrokeSurface.h"
 #include "tools/StrokeTrack.h"
 #include "tools/TStroke.h"
 
@@ -38,10 +39,6 @@ struct PaintJob {
     SEdgeRect paper;  // the clipped paper rectangle (composite source)
     SEdgeRect window; // where it lands in the window
 };
-
-class TPaper;
-// Turns the newest segment of the track into dabs on the work image and its coverage.
-using DabRenderer = void (*)(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track);
 
 class TPaper : public UndoPaper {
 public:
@@ -155,6 +152,8 @@ public:
     // Leaving the current engine ends the paper's own history.
     void SetDabEngine(DabEngine engine, DabRenderer renderer);
     DabRenderer Renderer() const { return renderer_; }
+    // What the renderer sees of this paper for a stroke of the pen.
+    StrokeSurface SurfaceFor(const TStroke &pen);
     // After a replay with the legacy engine: a fresh history and fully opaque layers.
     void RestoreCurrentEngine(TFlowImage &image);
 
@@ -173,10 +172,8 @@ public:
     bool selectionEnabled = false;
     // Where strokes take tone values and gradation colours; none turns both stages off.
     const PipelineSources *pipelineSources = nullptr;
-    // Scratch values the dab renderer keeps between segments: the major-axis flag of the
-    // last segment, the last step position (-1 at a stroke start) and two floats.
-    int32_t engineInt[2] = {0, -1};
-    float engineFloat[2] = {0, 0};
+    // What the dab renderer keeps between segments.
+    RendererScratch rendererScratch;
 
 private:
     // What the recorder reads of the paper.

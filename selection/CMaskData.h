@@ -12,8 +12,6 @@
 
 namespace pv {
 
-class CLayerData;
-
 class CMaskData {
 public:
     static constexpr int32_t kThumbnailBox = 33;
@@ -44,14 +42,6 @@ public:
     // The value at an image position times a coverage (x·y/255); 0 outside.
     uint8_t CoverageAt(int32_t ix, int32_t iy, uint8_t coverage) const;
 
-    // Masks from a layer: the layer image's size and placement; brightness selects the dark
-    // (alpha·(255 − grey)/255), transparency takes the alpha.
-    bool FromLayerBrightness(const CLayerData &layer);
-    bool FromLayerTransparency(const CLayerData &layer);
-    // The layer's alpha becomes 0, then the mask value where mask and layer meet.
-    bool WriteIntoLayerAlpha(CLayerData &layer) const;
-    // alpha = alpha · v / 255 where mask and layer meet.
-    bool MultiplyLayerAlpha(CLayerData &layer) const;
     // The mask fitted into 33 x 33, its aspect kept.
     void UpdateThumbnail();
 

@@ -2,7 +2,6 @@
 // before it replaces the old one, so a failure leaves the list as it was.
 #include "selection/CMaskMngr.h"
 
-#include "document/CLayerData.h"
 #include "platform/Log.h"
 #include "raster/CScaleImage.h"
 #include "raster/MixTables.h"
@@ -302,15 +301,15 @@ std::unique_ptr<CMaskData> CMaskMngr::Inflate(int32_t index, int n, bool grow)
     return Install(index, std::move(current));
 }
 
-std::unique_ptr<CMaskData> CMaskMngr::SelectAll(const CLayerData &layer)
+std::unique_ptr<CMaskData> CMaskMngr::SelectAll(SEdgeRect area)
 {
-    if (!layer.Image())
+    if (area.right <= area.left || area.bottom <= area.top)
         return nullptr;
-    TChannel all(layer.Image()->Width(), layer.Image()->Height());
+    TChannel all(area.right - area.left, area.bottom - area.top);
     if (!all.IsValid())
         return nullptr;
     all.Fill(255);
-    return CombineRegion(current_, all, {-layer.offsetX, -layer.offsetY}, MaskMode::Replace);
+    return CombineRegion(current_, all, {area.left, area.top}, MaskMode::Replace);
 }
 
 std::unique_ptr<CMaskData> CMaskMngr::Deselect()

@@ -11,8 +11,6 @@
 
 namespace pv {
 
-class CLayerData;
-
 enum class MaskMode { Replace = 0, Add = 1, Subtract = 2, Intersect = 3 };
 
 class CMaskMngr {
@@ -48,8 +46,9 @@ public:
     // n steps of one pixel, each first growing the image on every side its content touches.
     std::unique_ptr<CMaskData> Inflate(int32_t index, int n, bool grow);
 
-    // The layer's whole image selected, in mode replace, into the current mask.
-    std::unique_ptr<CMaskData> SelectAll(const CLayerData &layer);
+    // A whole paper area (a layer's image on the paper) selected, in mode replace, into the
+    // current mask; null for an empty area.
+    std::unique_ptr<CMaskData> SelectAll(SEdgeRect area);
     // The current mask replaced by an empty one with its name.
     std::unique_ptr<CMaskData> Deselect();
     // The current mask's content moved by (dx, dy) on the paper; false when nothing moves.

@@ -16,18 +16,18 @@ void BlurDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
     TMTC &image = dab.image.colour;
     const uint32_t strength = uint32_t(std::clamp(dab.density * opacity * 255.0f, 0.0f, 255.0f));
-    if (!dab.layer || !dab.layer->Image() || strength == 0 || !(radius > 0))
+    const CBlockVMTC *layer = dab.surface.layerPixels;
+    if (!layer || strength == 0 || !(radius > 0))
         return;
     const int32_t half = std::max(1, int32_t(radius * dab.pen.effect() / 100));
     SExtent box{int32_t(std::floor(x - radius)), int32_t(std::floor(y - radius)), 0, 0};
     box.width = int32_t(std::ceil(x + radius)) - box.x;
     box.height = int32_t(std::ceil(y + radius)) - box.y;
-    if (!ClipToImage(box, std::min(image.Width(), dab.layer->Image()->Width()),
-                     std::min(image.Height(), dab.layer->Image()->Height())))
+    if (!ClipToImage(box, std::min(image.Width(), layer->Width()), std::min(image.Height(), layer->Height())))
         return;
     const bool protect = dab.track.dab.protectAlpha;
     ScopedFinalOp blend(dab.pipeline, protect ? dab.pipeline.finalOp : AlphaMixOp);
-    BoxWindow window(*dab.layer->Image(), box, half, !protect);
+    BoxWindow window(*layer, box, half, !protect);
     const SPixelWriters &writers = dab.pipeline.Writers();
     const int64_t fixedRadius = int64_t(double(radius) * 65536.0);
     const uint64_t count = window.Count();

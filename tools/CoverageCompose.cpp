@@ -26,7 +26,7 @@ void PaintPixel(const PixelPipeline &pipeline, uint32_t &pixel, uint8_t cover, i
 }
 
 template <bool withGradation>
-void PaintCoverage(const PixelPipeline &pipeline, TFlowImage &image, SExtent rect, uint32_t density, uint32_t penColour)
+void PaintCoverage(const PixelPipeline &pipeline, FlowPixels &image, SExtent rect, uint32_t density, uint32_t penColour)
 {
     const auto paint = [&pipeline](uint32_t &pixel, uint32_t coverage, uint32_t colour) {
         pipeline.Final(pixel, coverage, colour);
@@ -41,7 +41,7 @@ void PaintCoverage(const PixelPipeline &pipeline, TFlowImage &image, SExtent rec
 
 // The usual stroke: one colour filling transparency, eight pixels at a time, the rest of each
 // row one by one.
-void PaintTransparent(const PixelPipeline &pipeline, TFlowImage &image, SExtent rect, uint32_t density, uint32_t penColour)
+void PaintTransparent(const PixelPipeline &pipeline, FlowPixels &image, SExtent rect, uint32_t density, uint32_t penColour)
 {
     const int32_t end = rect.x + rect.width;
     for (int32_t y = rect.y; y < rect.y + rect.height; ++y) {
@@ -53,10 +53,10 @@ void PaintTransparent(const PixelPipeline &pipeline, TFlowImage &image, SExtent 
     }
 }
 
-void ComposePencil(const PixelPipeline &pipeline, const CLayerData &layer, TFlowImage &image, const TStroke &pen,
+void ComposePencil(const PixelPipeline &pipeline, const CBlockVMTC &layer, FlowPixels &image, const TStroke &pen,
                    bool legacy, SExtent rect)
 {
-    layer.DrawInto(image.colour, {rect.x, rect.y}, rect);
+    layer.DrawInto(image.colour, {rect.x, rect.y}, 255, false, rect);
     const uint32_t density = pen.EffectiveDensityByte(legacy);
     // The usual stroke, a plain colour filling transparency, has its operation inlined.
     if (!pipeline.HasGradation() && pipeline.finalOp == TransparentPaintOp)
@@ -68,7 +68,7 @@ void ComposePencil(const PixelPipeline &pipeline, const CLayerData &layer, TFlow
 }
 
 // Every neighbour is read clamped into the layer, so edge pixels blur like the others.
-void ComposeBlur2(const CBlockVMTC &layer, TFlowImage &image, SExtent rect)
+void ComposeBlur2(const CBlockVMTC &layer, FlowPixels &image, SExtent rect)
 {
     for (int32_t y = rect.y; y < rect.y + rect.height; ++y)
         for (int32_t x = rect.x; x < rect.x + rect.width; ++x) {
@@ -94,17 +94,17 @@ void ComposeBlur2(const CBlockVMTC &layer, TFlowImage &image, SExtent rect)
 
 } // namespace
 
-void ComposeCoverage(TPaper &paper, TFlowImage &image, const TStroke &pen, const PixelPipeline &pipeline, SExtent rect)
+void ComposeCoverage(const StrokeSurface &surface, FlowPixels &image, const TStroke &pen, const PixelPipeline &pipeline,
+                     SExtent rect)
 {
-    const CLayerData *layer = paper.LayerAt(pen.layerIndex());
-    if (!layer || !layer->Image())
+    if (!surface.layerPixels)
         return;
-    const CBlockVMTC &pixels = *layer->Image();
+    const CBlockVMTC &pixels = *surface.layerPixels;
     if (!ClipToImage(rect, std::min({image.colour.Width(), image.coverage.Width(), pixels.Width()}),
                      std::min({image.colour.Height(), image.coverage.Height(), pixels.Height()})))
         return;
     if (pen.kind() == kPenPencil)
-        ComposePencil(pipeline, *layer, image, pen, !paper.UsesCurrentEngine(), rect);
+        ComposePencil(pipeline, pixels, image, pen, surface.legacy, rect);
     else if (pen.kind() == kPenBlur2)
         ComposeBlur2(pixels, image, rect);
 }

@@ -33,15 +33,15 @@ constexpr std::array<KindSteps, kPenKindCount> kKindSteps = {{
 
 } // namespace
 
-void CurrentEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track)
+void CurrentEngine(StrokeSurface &surface, FlowPixels &image, const TStroke &pen, StrokeTrack &track)
 {
     track.MarkSegment(pen.maxRadius());
     if (!IsValidPenKind(pen.kind()) || !image.colour.IsValid())
         return;
     // The start action sets the layer's protection, which the pipeline follows.
     PixelPipeline pipeline;
-    DabContext dab = BeginRendering(paper, image, pen, track, pipeline, false);
-    pipeline.Build(paper, image, pen, track.dab, track.dab.protectAlpha, false);
+    DabContext dab = BeginRendering(surface, image, pen, track, pipeline, false);
+    pipeline.Build(surface, image, pen, track.dab, track.dab.protectAlpha, false);
     const KindSteps &kind = kKindSteps[pen.kind()];
 
     const auto corrected = [&pen](float p) { return std::pow(std::max(p, 0.0f), pen.gamma()); };
@@ -92,10 +92,11 @@ void CurrentEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeT
         x += sx;
         y += sy;
         p = std::clamp(p + sp, 0.0f, 1.0f);
-        paper.engineInt[0] = xMajor ? 1 : 0;
-        paper.engineInt[1] = 1; // a step position is held
-        paper.engineFloat[0] = x;
-        paper.engineFloat[1] = y;
+        RendererScratch &scratch = *surface.scratch;
+        scratch.engineInt[0] = xMajor ? 1 : 0;
+        scratch.engineInt[1] = 1; // a step position is held
+        scratch.engineFloat[0] = x;
+        scratch.engineFloat[1] = y;
         ++track.steps;
         track.length += stepLength * p;
     }
@@ -113,7 +114,7 @@ void CurrentEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeT
     if (!IntersectEdge(rect, dabs))
         return;
     if (PenKindOf(pen.kind()).drawsCoverage)
-        ComposeCoverage(paper, image, pen, pipeline, ToExtent(rect));
+        ComposeCoverage(surface, image, pen, pipeline, ToExtent(rect));
     track.changed = SExtent{rect.left - image.offsetX, rect.top - image.offsetY, rect.right - rect.left, rect.bottom - rect.top};
 }
 

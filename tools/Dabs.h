@@ -3,21 +3,21 @@
 // kinds' start actions; the legacy dabs.
 #pragma once
 
-#include "document/TPaper.h"
 #include "raster/TChannel.h"
+#include "tools/FlowPixels.h"
 #include "tools/PixelPipeline.h"
+#include "tools/StrokeSurface.h"
 #include "tools/StrokeTrack.h"
 #include "tools/TStroke.h"
 
 namespace pv {
 
 struct DabContext {
-    TPaper &paper;
-    TFlowImage &image;
+    StrokeSurface &surface; // the target layer's stored pixels, which the blur reads
+    FlowPixels &image;
     const TStroke &pen;
     StrokeTrack &track;
     PixelPipeline &pipeline; // the stroke's stages and writers
-    const CLayerData *layer; // the target layer, whose stored pixels the blur reads
     bool legacy;             // drawn by the legacy engine
     float density;           // effective density
     uint8_t densityByte;

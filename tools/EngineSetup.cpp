@@ -5,25 +5,23 @@
 
 namespace pv {
 
-DabContext BeginRendering(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track,
+DabContext BeginRendering(StrokeSurface &surface, FlowPixels &image, const TStroke &pen, StrokeTrack &track,
                           PixelPipeline &pipeline, bool legacy)
 {
-    const CLayerData *layer = paper.LayerAt(pen.layerIndex());
-    DabContext dab{paper,
+    DabContext dab{surface,
                    image,
                    pen,
                    track,
                    pipeline,
-                   layer,
                    legacy,
                    pen.EffectiveDensity(legacy),
                    pen.EffectiveDensityByte(legacy),
-                   paper.engineInt[0] != 0};
+                   surface.scratch->engineInt[0] != 0};
     if (track.startPending) {
         track.startPending = false;
         StrokeDabState &s = track.dab;
-        s.neutralColour = layer ? LayerParam(layer->Mode()).fillColour : 0xFFFFFF;
-        s.protectAlpha = layer ? layer->protectTransparency : pen.protectAlpha();
+        s.neutralColour = surface.hasLayer ? LayerParam(surface.layerMode).fillColour : 0xFFFFFF;
+        s.protectAlpha = surface.hasLayer ? surface.protectTransparency : pen.protectAlpha();
         const bool unshifted = legacy || track.startForm == StrokeStart::Older;
         const float dx = unshifted ? 0.0f : float(image.offsetX), dy = unshifted ? 0.0f : float(image.offsetY);
         if (image.colour.IsValid())

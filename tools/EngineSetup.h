@@ -7,7 +7,7 @@
 namespace pv {
 
 // The legacy engine's start position, and the older start form's, is not moved by the layer offset.
-DabContext BeginRendering(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track,
+DabContext BeginRendering(StrokeSurface &surface, FlowPixels &image, const TStroke &pen, StrokeTrack &track,
                           PixelPipeline &pipeline, bool legacy);
 
 } // namespace pv

@@ -45,20 +45,20 @@ void LegacyBlur(DabContext &dab, float x, float y)
 {
     TMTC &image = dab.image.colour;
     const float r = dab.pen.maxRadius();
-    if (!dab.layer || !dab.layer->Image())
+    const CBlockVMTC *layer = dab.surface.layerPixels;
+    if (!layer)
         return;
     const int32_t half = std::max(1, int32_t(r * dab.pen.effect() / 100));
     SExtent box{int32_t(x - r), int32_t(y - r), 0, 0};
     box.width = int32_t(x + r) - box.x + 1;
     box.height = int32_t(y + r) - box.y + 1;
-    if (!ClipToImage(box, std::min(image.Width(), dab.layer->Image()->Width()),
-                     std::min(image.Height(), dab.layer->Image()->Height())))
+    if (!ClipToImage(box, std::min(image.Width(), layer->Width()), std::min(image.Height(), layer->Height())))
         return;
     const int64_t R2 = int64_t(4 * r) * int64_t(4 * r), cx = int64_t(4 * x), cy = int64_t(4 * y);
     if (R2 == 0)
         return;
     const auto inside = [R2](int64_t dx, int64_t dy) { return dx * dx + dy * dy < R2; };
-    BoxWindow window(*dab.layer->Image(), box, half, false);
+    BoxWindow window(*layer, box, half, false);
     const SPixelWriters &writers = dab.pipeline.Writers();
     const uint64_t count = window.Count();
     for (int32_t j = box.y; j < box.y + box.height; ++j) {

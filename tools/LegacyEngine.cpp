@@ -1,6 +1,6 @@
 // The legacy engine of the oldest recordings: whole-pixel steps along the segment's major
 // axis, a dab of kinds 0..4 every m steps with m from the kind's radius, colours always by
-// the plain mix; and the straight lines of those recordings.
+// the plain mix.
 #include "tools/DabEngines.h"
 #include "tools/EngineSetup.h"
 #include "tools/PixelPipeline.h"
@@ -38,14 +38,14 @@ bool HalvedSteps(const TStroke &pen, float pEnd, float pStart)
 
 } // namespace
 
-void LegacyEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTrack &track)
+void LegacyEngine(StrokeSurface &surface, FlowPixels &image, const TStroke &pen, StrokeTrack &track)
 {
     track.MarkSegment(pen.maxRadius());
     if (!image.colour.IsValid())
         return;
     PixelPipeline pipeline;
-    DabContext dab = BeginRendering(paper, image, pen, track, pipeline, true);
-    pipeline.Build(paper, image, pen, track.dab, track.dab.protectAlpha, true);
+    DabContext dab = BeginRendering(surface, image, pen, track, pipeline, true);
+    pipeline.Build(surface, image, pen, track.dab, track.dab.protectAlpha, true);
     const auto corrected = [&pen](float p) {
         return pen.gamma() != 0 ? std::clamp(std::pow(std::max(p, 0.0f), pen.gamma()), 0.0f, 1.0f) : p;
     };
@@ -82,24 +82,12 @@ void LegacyEngine(TPaper &paper, TFlowImage &image, const TStroke &pen, StrokeTr
         x += sx;
         y += sy;
         p = std::clamp(p + sp, 0.0f, 1.0f);
-        paper.engineInt[0] = xMajor ? 1 : 0;
+        surface.scratch->engineInt[0] = xMajor ? 1 : 0;
         ++track.steps;
         track.length += growth * p;
     }
     if (PenKindOf(pen.kind()).drawsCoverage)
-        ComposeCoverage(paper, image, pen, pipeline, track.SegmentExtent());
-}
-
-bool LegacyStraightLine(TPaper &paper, TFlowImage &image, TStroke &pen, StrokeTrack &track, float x0, float y0,
-                        float x1, float y1, SExtent &rect)
-{
-    if (!paper.BeginStroke(image, pen, track, x0, y0, 1, false))
-        return false;
-    track.history[2] = {x0, y0, 1};
-    track.history[1] = {x1, y1, 1};
-    LegacyEngine(paper, image, pen, track);
-    track.MarkSegment(pen.maxRadius());
-    return paper.EndStroke(image, pen, track, rect, false);
+        ComposeCoverage(surface, image, pen, pipeline, track.SegmentExtent());
 }
 
 } // namespace pv

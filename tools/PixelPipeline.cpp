@@ -2,10 +2,11 @@
 // final operations, and building the pipeline for a stroke.
 #include "tools/PixelPipeline.h"
 
-#include "document/TPaper.h"
 #include "raster/PixelMath.h"
 #include "tools/PipelineSources.h"
 #include "tools/StrokeDabState.h"
+#include "tools/StrokeSurface.h"
+#include "tools/TStroke.h"
 
 namespace pv {
 namespace {
@@ -62,20 +63,13 @@ ColourWriter PixelPipeline::ColourWriterFor(bool gradation)
     return gradation ? ColourWrite<Mask, Tone, true> : ColourWrite<Mask, Tone, false>;
 }
 
-void PixelPipeline::Build(TPaper &paper, const TFlowImage &image, const TStroke &pen, StrokeDabState &dabState,
-                          bool protectAlpha, bool plainMix)
+void PixelPipeline::Build(const StrokeSurface &surface, const FlowPixels &image, const TStroke &pen,
+                          StrokeDabState &dabState, bool protectAlpha, bool plainMix)
 {
-    mask_ = nullptr;
-    maskX_ = maskY_ = 0;
-    if (paper.LayerCount() > 0 && paper.selectionEnabled) {
-        const CMaskData *mask = paper.Masks().Current();
-        if (mask && mask->Image() && mask->Image()->IsValid()) {
-            mask_ = mask->Image();
-            maskX_ = mask->ox - image.offsetX;
-            maskY_ = mask->oy - image.offsetY;
-        }
-    }
-    sources_ = paper.pipelineSources;
+    mask_ = surface.mask;
+    maskX_ = mask_ ? surface.maskX - image.offsetX : 0;
+    maskY_ = mask_ ? surface.maskY - image.offsetY : 0;
+    sources_ = surface.sources;
     const PenCapabilities caps = pen.capabilities();
     tone_ = pen.useTone() && caps.toneAvailable && sources_ && sources_->HasTone();
     gradation_ = pen.useGradation() && caps.gradationAvailable && sources_ && sources_->HasGradation();

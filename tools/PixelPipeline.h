@@ -18,10 +18,10 @@ namespace pv {
 class CBlockVCH;
 class PipelineSources;
 class PixelPipeline;
-class TFlowImage;
-class TPaper;
 class TStroke;
+struct FlowPixels;
 struct StrokeDabState;
+struct StrokeSurface;
 
 // The last stage: coverage (0..255) and colour (0xAARRGGBB) into one pixel. The pipeline is
 // there for the operations that read more than the pixel (the exposure curve).
@@ -71,10 +71,10 @@ class PixelPipeline {
 public:
     // No stage: the exact writers and the plain mix.
     PixelPipeline() = default;
-    // Becomes the pipeline of a stroke of the pen on the paper's target layer: the selection
+    // Becomes the pipeline of a stroke of the pen on the surface's target layer: the selection
     // when it limits drawing, the paper's tone and gradation when the pen uses them, the
     // profile of the pen (kept in the stroke's dab state, built again only when it changes).
-    void Build(TPaper &paper, const TFlowImage &image, const TStroke &pen, StrokeDabState &dabState,
+    void Build(const StrokeSurface &surface, const FlowPixels &image, const TStroke &pen, StrokeDabState &dabState,
                bool protectAlpha, bool plainMix);
     PixelPipeline(const PixelPipeline &) = delete;
     PixelPipeline &operator=(const PixelPipeline &) = delete;

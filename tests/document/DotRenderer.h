@@ -6,7 +6,7 @@
 
 namespace pv::test {
 
-inline void DotRenderer(TPaper &, TFlowImage &image, const TStroke &pen, StrokeTrack &track)
+inline void DotRenderer(StrokeSurface &, FlowPixels &image, const TStroke &pen, StrokeTrack &track)
 {
     const int32_t x = int32_t(track.history[1].x) + image.offsetX, y = int32_t(track.history[1].y) + image.offsetY;
     image.colour.At(x, y) = 0xFF000000 | pen.color();

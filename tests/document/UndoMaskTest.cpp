@@ -2,6 +2,8 @@
 // every order of pushes, undos, redos, trims, count changes and destruction.
 #include "UndoFixture.h"
 
+#include "document/LayerMasks.h"
+
 #include <functional>
 #include <set>
 
@@ -61,7 +63,7 @@ TEST(UndoMask, EveryKindBothWays)
         {UndoKind::MaskFromLayer,
          [&](FakePaper &p) {
              auto mask = std::make_unique<CMaskData>();
-             mask->FromLayerTransparency(p.Layer(0));
+             MaskFromLayerTransparency(*mask, p.Layer(0));
              const int32_t before = p.masks->CurrentIndex(), at = p.masks->Insert(0, std::move(mask));
              p.masks->Select(at);
              return push(p, UndoKind::MaskFromLayer, at, {}, {before});
@@ -75,7 +77,7 @@ TEST(UndoMask, EveryKindBothWays)
         {UndoKind::MaskPixels,
          [&](FakePaper &p) {
              UndoKeep keep;
-             keep.mask = p.masks->SelectAll(p.Layer(0));
+             keep.mask = p.masks->SelectAll(p.Layer(0).ImageRectOnPaper());
              return push(p, UndoKind::MaskPixels, p.masks->CurrentIndex(), std::move(keep));
          }},
         {UndoKind::CombineMasks,
@@ -175,7 +177,7 @@ void Play(const std::string &script)
         case 'f': {
             auto mask = std::make_unique<CMaskData>();
             if (op == 'f')
-                mask->FromLayerBrightness(paper.Layer(0));
+                MaskFromLayerBrightness(*mask, paper.Layer(0));
             const int32_t at = masks.Insert(current + 1, std::move(mask));
             masks.Select(at);
             paper.undo.PushMaskRecord(op == 'n' ? UndoKind::NewMask : UndoKind::MaskFromLayer, paper.Layer(0), at, {}, {current});
@@ -187,7 +189,7 @@ void Play(const std::string &script)
                 paper.undo.PushMaskRecord(UndoKind::DeleteMask, paper.Layer(0), current, std::move(keep));
             break;
         case 'p':
-            keep.mask = masks.SelectAll(paper.Layer(0));
+            keep.mask = masks.SelectAll(paper.Layer(0).ImageRectOnPaper());
             if (keep.mask)
                 paper.undo.PushMaskRecord(UndoKind::MaskPixels, paper.Layer(0), current, std::move(keep));
             break;

@@ -129,7 +129,7 @@ TEST(Masks, SelectionCommands)
     CLayerData layer(0, false);
     ASSERT_TRUE(layer.CreateImage(60, 40, 3));
     CMaskMngr masks(60, 40);
-    ASSERT_TRUE(masks.SelectAll(layer));
+    ASSERT_TRUE(masks.SelectAll(layer.ImageRectOnPaper()));
     EXPECT_EQ(255, masks.Current()->ValueAt(59, 39));
     EXPECT_TRUE(masks.MoveBy(5, 0));
     EXPECT_EQ(0, masks.Current()->ValueAt(2, 2));
@@ -138,29 +138,6 @@ TEST(Masks, SelectionCommands)
     ASSERT_TRUE(masks.Deselect());
     EXPECT_FALSE(masks.Current()->IsPresent());
     EXPECT_EQ("ﾏｽｸ1", masks.Current()->name);
-}
-
-TEST(Masks, MasksFromAndIntoLayers)
-{
-    CLayerData layer(0, false);
-    ASSERT_TRUE(layer.CreateImage(40, 30, 3));
-    layer.name = "背景";
-    layer.Image()->SetEveryTile(0xFFFFFFFF);
-    layer.Image()->WritePixel(3, 4, 0xFF000000);
-    CMaskData bright, alpha;
-    ASSERT_TRUE(bright.FromLayerBrightness(layer));
-    ASSERT_TRUE(alpha.FromLayerTransparency(layer));
-    EXPECT_EQ("明度(背景)", bright.name);
-    EXPECT_EQ("ﾏｽｸ(背景)", alpha.name);
-    EXPECT_EQ(255, bright.ValueAt(3, 4)) << "black is selected";
-    EXPECT_EQ(0, bright.ValueAt(5, 5));
-    EXPECT_EQ(255, alpha.ValueAt(5, 5));
-    EXPECT_EQ(33, bright.Thumbnail().Width());
-    EXPECT_EQ(24, bright.Thumbnail().Height());
-
-    ASSERT_TRUE(bright.WriteIntoLayerAlpha(layer));
-    EXPECT_EQ(0xFF000000u, layer.Image()->Pixel(3, 4));
-    EXPECT_EQ(0x00FFFFFFu, layer.Image()->Pixel(5, 5));
 }
 
 } // namespace

@@ -56,7 +56,8 @@ struct DabFixture {
     DabContext Context(float x = 0, float y = 0)
     {
         track.Start(x, y);
-        DabContext dab{*paper, image, pen, track, pipeline, paper->ActiveLayer(), false, pen.EffectiveDensity(false),
+        surface = paper->SurfaceFor(pen);
+        DabContext dab{surface, image, pen, track, pipeline, false, pen.EffectiveDensity(false),
                        pen.EffectiveDensityByte(false), true};
         track.startPending = false;
         track.dab.protectAlpha = paper->ActiveLayer()->protectTransparency;
@@ -65,7 +66,11 @@ struct DabFixture {
         return dab;
     }
     // The stroke's pipeline for the pen as it is now, as the current engine builds it.
-    void BuildPipeline() { pipeline.Build(*paper, image, pen, track.dab, track.dab.protectAlpha, false); }
+    void BuildPipeline()
+    {
+        surface = paper->SurfaceFor(pen);
+        pipeline.Build(surface, image, pen, track.dab, track.dab.protectAlpha, false);
+    }
 
     HeadlessPaperHost host;
     TStroke appPen;
@@ -73,6 +78,7 @@ struct DabFixture {
     std::unique_ptr<TPaper> paper;
     TStroke pen;
     StrokeTrack track;
+    StrokeSurface surface;
     PixelPipeline pipeline;
 };
 

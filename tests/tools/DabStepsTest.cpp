@@ -32,8 +32,8 @@ TEST_P(SegmentDabs, CountMatchesTheInterval)
     EXPECT_EQ(0, f.track.dabs);
     f.paper->AddStrokePoint(f.image, f.pen, f.track, 45, 20, 1, false); // draws 5 → 25
     EXPECT_EQ(c.dabs, f.track.dabs);
-    EXPECT_FLOAT_EQ(25.5f, f.paper->engineFloat[0]) << "the steps end on the segment's end";
-    EXPECT_EQ(1, f.paper->engineInt[0]) << "an x-major segment";
+    EXPECT_FLOAT_EQ(25.5f, f.paper->rendererScratch.engineFloat[0]) << "the steps end on the segment's end";
+    EXPECT_EQ(1, f.paper->rendererScratch.engineInt[0]) << "an x-major segment";
     SExtent rect;
     EXPECT_TRUE(f.paper->EndStroke(f.image, f.pen, f.track, rect, false));
 }

@@ -3,6 +3,8 @@
 // and shows.
 #include "DabFixture.h"
 
+#include "document/LegacyLine.h"
+
 namespace pv::test {
 namespace {
 
@@ -42,7 +44,8 @@ TEST(StrokeEnd, Blur2BlursAtEveryEdgeOfTheLayer)
     f.paper->AddStrokePoint(f.image, f.pen, f.track, 31, 31, 1, false);
     f.track.history[2] = {31, 31, 1};
     f.track.history[1] = {31, 30, 1};
-    LegacyEngine(*f.paper, f.image, f.pen, f.track);
+    StrokeSurface surface = f.paper->SurfaceFor(f.pen);
+    LegacyEngine(surface, f.image, f.pen, f.track);
     EXPECT_GE(f.image.coverage.At(31, 31), 2);
     EXPECT_NE(0xFFFFFFFFu, f.image.colour.At(31, 31)) << "the corner blurs with its black neighbours";
     EXPECT_EQ(0xFFu, f.image.colour.At(31, 31) >> 24);
@@ -105,7 +108,7 @@ TEST(StrokeEnd, PencilComposeLeavesNothingBehind)
             const std::vector<uint32_t> composed = AllPixels(f.image.colour);
             {
                 f.BuildPipeline(); // the stroke's final operation
-                ComposeCoverage(*f.paper, f.image, f.pen, f.pipeline, {0, 0, 96, 96});
+                ComposeCoverage(f.surface, f.image, f.pen, f.pipeline, {0, 0, 96, 96});
             }
             ASSERT_EQ(composed, AllPixels(f.image.colour))
                 << "after sample " << i;
