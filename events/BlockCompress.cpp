@@ -1,5 +1,6 @@
-// Compression to memory through pixkit's ordinal 8. The output block is malloc'ed because
-// the compressor's grow callback reallocates it.
+// Compression to memory through pixkit's ordinal 8, typed by pixkit.h's own declaration of
+// the compressor, so that a change of its signature breaks this call at compile time. The
+// output block is malloc'ed because the compressor's grow callback reallocates it.
 #include "events/BlockCompress.h"
 
 #include "pixkit.h"
@@ -12,15 +13,13 @@ namespace {
 
 constexpr uint32_t kInitialOutput = 65536;
 
-using CompressFunction = int (*)(const void *, uint32_t, void **, uint32_t *, PixkitCompressRecord *);
-
 void *Grow(void *buffer, size_t newSize) { return std::realloc(buffer, newSize); }
 
 } // namespace
 
 std::optional<std::vector<uint8_t>> CompressBlock(std::span<const uint8_t> bytes)
 {
-    static const auto compress = reinterpret_cast<CompressFunction>(pixkitOrdinal(8));
+    const auto compress = reinterpret_cast<decltype(&pixkitCompress)>(pixkitOrdinal(8));
     if (!compress || bytes.size() > UINT32_MAX)
         return std::nullopt;
     uint32_t capacity = kInitialOutput;

@@ -4,6 +4,7 @@
 #include "events/BlockCompress.h"
 #include "events/StreamWalk.h"
 #include "pixkit.h"
+#include "pixkit/common/thumbnail_chunk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +15,8 @@ namespace {
 
 using namespace event_file;
 
-constexpr size_t kScramblePiece = 16384;
 constexpr uint8_t kScrambleGroup = 4, kScrambleMask = 0xA5, kScrambleStride = 3;
-constexpr int32_t kThumbnailSide = 256;
+constexpr int32_t kThumbnailSide = pixkit::thumbnail::kMaxSide;
 
 uint32_t U32(std::span<const uint8_t> b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
 uint16_t U16(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
@@ -42,50 +42,20 @@ public:
 
 uint32_t Padded(size_t n) { return uint32_t((n + 3) & ~size_t(3)); }
 
-void ReverseGroups(std::span<uint8_t> piece, uint8_t group)
-{
-    if (group < 2)
-        return;
-    for (size_t at = 0; at + group <= piece.size(); at += group)
-        std::reverse(piece.begin() + ptrdiff_t(at), piece.begin() + ptrdiff_t(at + group));
-}
-
-void XorEvery(std::span<uint8_t> piece, uint8_t mask, uint8_t stride)
-{
-    if (mask == 0)
-        return;
-    for (size_t at = 0; at < piece.size(); at += size_t(stride) + 1)
-        piece[at] ^= uint8_t(~mask);
-}
-
-template <class F> void ForEachPiece(std::span<uint8_t> data, F &&f)
-{
-    for (size_t at = 0; at < data.size(); at += kScramblePiece)
-        f(data.subspan(at, std::min(kScramblePiece, data.size() - at)));
-}
-
 int ReadThumbnail(std::span<const uint8_t> chunk, EventThumbnail &out)
 {
     // chunk: the 40-byte descriptor, then the stored data.
-    const uint16_t form = U16(chunk, 0);
-    const uint8_t group = chunk[4], mask = chunk[5], stride = chunk[6], tail = chunk[7];
-    const int32_t w = int32_t(U32(chunk, 16)), h = int32_t(U32(chunk, 20));
-    const uint32_t stored = U32(chunk, 24), raw = U32(chunk, 28);
-    if ((form != 1 && form != 2) || (form == 2 && group < 1) || w < 1 || w > kThumbnailSide || h < 1 || h > kThumbnailSide ||
-        uint64_t(raw) != uint64_t(w) * uint64_t(h) * 4 || stored > chunk.size() - 40 || tail > stored)
+    const pixkit::thumbnail::Descriptor d = pixkit::thumbnail::ParseDescriptor(chunk.data());
+    std::vector<uint8_t> pixels;
+    if (pixkit::thumbnail::DecodePixels(d, chunk.subspan(pixkit::thumbnail::kDescriptorSize), pixels) !=
+        pixkit::thumbnail::Decoded::Ok)
         return kThumbnailForm;
-    std::vector<uint8_t> data(chunk.begin() + 40, chunk.begin() + 40 + ptrdiff_t(stored));
-    if (form == 2)
-        UnscrambleThumbnail(data, group, mask, stride);
-    std::vector<uint8_t> pixels(raw);
-    if (pixkitDecompress(data.data(), stored - tail, pixels.data(), raw) != PIXKIT_DECODE_OK)
-        return kThumbnailForm;
-    out.form = form;
-    out.paperWidth = int32_t(U32(chunk, 8));
-    out.paperHeight = int32_t(U32(chunk, 12));
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(size_t(w) * size_t(h));
+    out.form = d.form;
+    out.paperWidth = d.paperWidth;
+    out.paperHeight = d.paperHeight;
+    out.width = d.width;
+    out.height = d.height;
+    out.pixels.resize(size_t(d.width) * size_t(d.height));
     for (size_t i = 0; i < out.pixels.size(); ++i)
         out.pixels[i] = U32(pixels, i * 4);
     return kOk;
@@ -164,7 +134,7 @@ bool WriteThumbnail(Writer &w, const EventThumbnail &t)
         return false;
     const bool scrambled = t.form == 2;
     if (scrambled)
-        ScrambleThumbnail(*packed, kScrambleGroup, kScrambleMask, kScrambleStride);
+        pixkit::thumbnail::Scramble(*packed, kScrambleGroup, kScrambleMask, kScrambleStride);
     w.Magic("PTNL");
     w.U32(40 + Padded(packed->size()));
     w.U16(scrambled ? 2 : 1);
@@ -184,22 +154,6 @@ bool WriteThumbnail(Writer &w, const EventThumbnail &t)
 }
 
 } // namespace
-
-void ScrambleThumbnail(std::span<uint8_t> data, uint8_t group, uint8_t mask, uint8_t stride)
-{
-    ForEachPiece(data, [&](std::span<uint8_t> piece) {
-        ReverseGroups(piece, group);
-        XorEvery(piece, mask, stride);
-    });
-}
-
-void UnscrambleThumbnail(std::span<uint8_t> data, uint8_t group, uint8_t mask, uint8_t stride)
-{
-    ForEachPiece(data, [&](std::span<uint8_t> piece) {
-        XorEvery(piece, mask, stride);
-        ReverseGroups(piece, group);
-    });
-}
 
 void ThumbnailSize(int32_t paperWidth, int32_t paperHeight, int32_t &width, int32_t &height)
 {

@@ -1,7 +1,9 @@
 // The event file container: an optional thumbnail chunk "PTNL", then either an event header
 // "PEVP" with its compressed 64 KiB blocks "PBEV", or one uncompressed chunk "PEVS". Reading
 // trusts no field: every chunk size, block length, offset and count is checked against the
-// bytes present and against each other before anything is allocated or inflated.
+// bytes present and against each other before anything is allocated or inflated. The
+// thumbnail chunk goes through the reader the program shares with libpixkit.so
+// (pixkit/common/thumbnail_chunk.h), with its limits.
 #pragma once
 
 #include <cstdint>
@@ -61,13 +63,6 @@ int ReadEventFile(std::span<const uint8_t> file, EventFileContents &out, bool wi
 // optional thumbnail; nothing with the code set on failure.
 std::optional<std::vector<uint8_t>> WriteEventFile(const EventFileHeader &header, std::span<const uint8_t> stream,
                                                    bool compressed, const EventThumbnail *thumbnail, int &code);
-
-// Form 2 of the thumbnail: in pieces of at most 16 KiB, groups of `group` bytes reversed (a
-// shorter rest stays), then every (stride + 1)-th byte from the piece's first XORed with the
-// complement of the mask (a mask of 0 skips it). Unscrambling undoes the two steps in the
-// opposite order.
-void ScrambleThumbnail(std::span<uint8_t> data, uint8_t group, uint8_t mask, uint8_t stride);
-void UnscrambleThumbnail(std::span<uint8_t> data, uint8_t group, uint8_t mask, uint8_t stride);
 
 // The thumbnail's size for a paper: 256 along the longer side.
 void ThumbnailSize(int32_t paperWidth, int32_t paperHeight, int32_t &width, int32_t &height);

@@ -1,5 +1,5 @@
-// Fuzzes the in-memory BMP reader: any bytes must give a result, never a crash or an
-// allocation beyond what the bytes can fill.
+// Fuzzes the in-memory BMP reader (pixkit's header reader and bmpConv32 over a buffer): any
+// bytes must give a result, never a crash or an allocation beyond what the bytes can fill.
 #include "raster/DibFormat.h"
 
 #include <cstddef>

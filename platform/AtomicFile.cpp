@@ -1,13 +1,11 @@
-// Temporary file, fsync, rename — and cleaning up after every failure on the way.
+// The program's atomic saves: a descriptor-based front of pixkit's AtomicFile.
 #include "platform/AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "pixkit/common/atomic_file.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <vector>
 
 namespace pv {
 
@@ -29,49 +27,16 @@ bool WriteAll(int fd, const void *data, size_t size)
 bool ReplaceFileAtomically(const std::filesystem::path &path, const std::function<bool(int fd)> &write,
                            std::string *problem)
 {
-    auto fail = [&](const std::string &why) {
-        if (problem)
-            *problem = why;
-        return false;
-    };
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    std::string leaf = path.filename().string();
-    leaf.insert(leaf.begin(), '.');
-    leaf.append(".XXXXXX");
-    const std::string pattern = (folder / leaf).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return fail("cannot create a file in " + folder.string() + ": " + std::strerror(errno));
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+    pixkit::AtomicFile file(path.c_str());
+    // Without a Commit the temporary file goes when `file` does.
+    const bool written = file.IsOpen() && write(file.Descriptor());
+    if (written && file.Commit())
+        return true;
+    if (problem) {
+        const std::string why = file.Problem().empty() ? "writing failed" : file.Problem();
+        *problem = why + " (" + path.string() + ")";
     }
-    bool ok = write(fd);
-    std::string why = ok ? "" : "writing failed";
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        why = std::string("flushing failed: ") + std::strerror(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        why = std::string("closing failed: ") + std::strerror(errno);
-    }
-    if (ok && ::rename(name.data(), path.c_str()) != 0) {
-        ok = false;
-        why = std::string("renaming failed: ") + std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(name.data());
-        return fail(why + " (" + path.string() + ")");
-    }
-    return true;
+    return false;
 }
 
 bool WriteFileAtomically(const std::filesystem::path &path, const void *data, size_t size, std::string *problem)

@@ -1,5 +1,7 @@
-// Writing a file so that it is either wholly replaced or left as it was: the bytes go to a
-// temporary file in the target's folder, which is flushed and then renamed over the target.
+// Writing a file so that it is either wholly replaced or left as it was, through the one
+// implementation the program and libpixkit.so share (pixkit/common/atomic_file.h): the
+// bytes go to a temporary file in the target's folder, which is synced to the disk and then
+// renamed over the target.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,10 @@
 // Device-independent bitmaps: the 40-byte info header, packed DIBs (header + pixel block, as
 // the clipboard carries them), the 24-bit BMP file writer and the in-memory BMP reader.
 //
-// The reader trusts nothing: sizes, offsets and row data are checked against the bytes
-// present before anything is allocated; it handles uncompressed 24- and 32-bit pictures
-// (and 32-bit with three colour masks, which are skipped), nothing else.
+// Both BMP functions use libpixkit.so's BMP code, so the program reads and writes BMP one
+// way. The reader trusts nothing: sizes, offsets and row data are checked against the bytes
+// present before anything is allocated; it takes what pixkit's bmpGetImage takes (1, 4, 8,
+// 16, 24 and 32 bits, core and info headers, colour masks), nothing compressed.
 #pragma once
 
 #include "raster/TTC.h"
@@ -54,8 +55,9 @@ bool SaveBmp24(const TTC &image, const std::string &path, int dpi);
 
 // Reads a BMP held in memory into image. The rows land in file order, bottom-up files
 // therefore upside down, and the caller flips the result vertically; top-down files
-// (negative height) are stored reversed so that the same flip makes them upright. 24-bit
-// pictures come out opaque. dpi (when asked) is taken from the horizontal resolution.
+// (negative height) are stored reversed so that the same flip makes them upright. Pictures
+// without alpha come out opaque. dpi (when asked, on success) is taken from the horizontal
+// resolution of a 40-, 108- or 124-byte header (0 for other headers).
 bool LoadBmpFromMemory(TMTC &image, const uint8_t *data, size_t size, int *dpi);
 
 } // namespace pv

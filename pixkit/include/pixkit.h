@@ -55,7 +55,8 @@ typedef struct PixkitImageType {
     int32_t yDpi;
 } PixkitImageType;
 
-/* The process-wide error record, filled by pvGetThumbnail and mapDDCreate when they fail. */
+/* The error record, filled by pvGetThumbnail and mapDDCreate when they fail: each thread has its
+   own, and gdllGetExtInfo returns the calling thread's. */
 typedef struct PixkitErrorRecord {
     int32_t code;
     char *message;          /* points into text */
@@ -119,7 +120,9 @@ PIXKIT_API PixkitErrorRecord *gdllGetExtInfo(int selector);
 /* The allocator of every block the library returns. */
 PIXKIT_API void *pixkitLocalAlloc(size_t size);
 PIXKIT_API void pixkitLocalFree(void *block);
-/* The function behind an ordinal (8, 9, 16, 30, 31, 32, 68), NULL for an unused one. */
+/* The function behind an ordinal (8, 16, 30, 31, 32, 68), NULL for an unused one. Ordinal 9,
+ * a decompressor that is not told where its input ends, is not offered: decompress with
+ * pixkitDecompress, which never reads past the bytes it is given. */
 PIXKIT_API void *pixkitOrdinal(int ordinal);
 
 /* ---- images ----------------------------------------------------------------------------- */
@@ -142,7 +145,8 @@ PIXKIT_API int jpegGetImage(const char *fileName, void **header, void **pixels);
 PIXKIT_API int jpegSaveImage(const char *fileName, const void *header, const void *pixels,
                              const PixkitJpegOptions *options);
 
-/* Probes of the program's own files, and their thumbnail (a 32-bit bottom-up DIB). */
+/* Probes of the program's own files, and their thumbnail (a 32-bit bottom-up DIB of at most
+ * 256 x 256 pixels; a thumbnail chunk that claims more is refused as damaged). */
 PIXKIT_API int pviGetType(const char *fileName, PixkitImageType *type);
 PIXKIT_API int pesGetType(const char *fileName, PixkitImageType *type);
 PIXKIT_API int pvGetThumbnail(const char *fileName, void **header, void **pixels);
@@ -152,11 +156,8 @@ PIXKIT_API int pvGetThumbnail(const char *fileName, void **header, void **pixels
 /* Ordinal 8: compresses srcLen bytes; *buffer and *capacity are updated as the output grows. */
 PIXKIT_API int pixkitCompress(const void *src, uint32_t srcLen, void **buffer, uint32_t *capacity,
                               PixkitCompressRecord *record);
-/* Ordinal 9: produces outLen bytes from a compressed stream whose length the caller does not
- * state; 0 on success, a PIXKIT_DECODE_ result otherwise. Prefer pixkitDecompress. */
-PIXKIT_API int pixkitDecompressUnbounded(const void *src, void *dst, uint32_t outLen);
-/* Produces exactly dstLen bytes from srcLen bytes of compressed stream, never reading or
- * writing outside the two ranges: a PIXKIT_DECODE_ result. */
+/* The decompressor, reached by name only: produces exactly dstLen bytes from srcLen bytes of
+ * compressed stream, never reading or writing outside the two ranges: a PIXKIT_DECODE_ result. */
 PIXKIT_API int pixkitDecompress(const void *src, size_t srcLen, void *dst, size_t dstLen);
 /* Ordinal 16: the text of the "Software" chunk of every PNG saved afterwards (NULL clears). */
 PIXKIT_API int pixkitSetPngSoftware(const char *text);

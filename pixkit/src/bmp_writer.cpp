@@ -2,8 +2,9 @@
 // rows as given, through a temporary file that replaces the target only when complete.
 #include "pixkit.h"
 
+#include "atomic_file.h"
 #include "dib.h"
-#include "file_util.h"
+#include "little_endian.h"
 
 #include <cstring>
 
@@ -32,7 +33,7 @@ extern "C" int bmpSaveImage(const char *fileName, const void *header, const void
         StoreLE32(fileHeader + 10, static_cast<uint32_t>(offset));
         const uint8_t *extra = layout.bitFields ? static_cast<const uint8_t *>(header) + sizeof h : layout.table;
 
-        SaveFile file(fileName);
+        AtomicFile file(fileName);
         if (!file.Write(fileHeader, sizeof fileHeader) || !file.Write(&h, sizeof h) ||
             !file.Write(extra, extraBytes) || !file.Write(pixels, static_cast<size_t>(imageBytes)) ||
             !file.Commit())

@@ -72,16 +72,6 @@ void ConvertIndexed(const DibLayout &layout, const uint8_t *row, int32_t count, 
 
 } // namespace
 
-bool IsSupportedBitCount(int bitCount)
-{
-    switch (bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool DibLayout::IsPlain32() const
 {
     return bitCount == 32 && std::equal(masks, masks + 3, kDefault32Masks);

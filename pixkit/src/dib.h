@@ -2,24 +2,13 @@
 // converting a row to 32-bit pixels, and building the two blocks a reader returns.
 #pragma once
 
+#include "dib_limits.h"
 #include "pixkit.h"
 
 #include <cstdint>
 #include <cstdio>
 
 namespace pixkit {
-
-// Images are refused beyond this many bytes of pixels (and beyond kMaxSide pixels a side).
-constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;
-constexpr int32_t kMaxSide = 32767;
-
-// Bytes of one row: width x bit count, padded to 4 bytes (64-bit, never overflows for int32).
-inline uint64_t DibStride(int64_t width, int bitCount)
-{
-    return ((static_cast<uint64_t>(width) * static_cast<uint64_t>(bitCount) + 31) / 32) * 4;
-}
-
-bool IsSupportedBitCount(int bitCount);
 
 // What a header block says, checked.
 struct DibLayout {

@@ -3,8 +3,8 @@
 // integer DCT).
 #include "pixkit.h"
 
+#include "atomic_file.h"
 #include "dib.h"
-#include "file_util.h"
 #include "jpeg_error.h"
 
 #include <algorithm>
@@ -90,12 +90,12 @@ extern "C" int jpegSaveImage(const char *fileName, const void *header, const voi
         job.options = *options;
         job.error.name = fileName;
         job.row.resize(static_cast<size_t>(job.layout.width) * 4);
-        SaveFile file(fileName);
+        AtomicFile file(fileName);
         if (!file.IsOpen()) {
             Debug("Jpeg6bFileSaver: ファイルのオープンに失敗しました！\n");
             return PIXKIT_FAILED;
         }
-        if (EncodeJpeg(job, file.get()) != PIXKIT_OK || !file.Commit())
+        if (EncodeJpeg(job, file.Stream()) != PIXKIT_OK || !file.Commit())
             return PIXKIT_FAILED;
         return PIXKIT_OK;
     } catch (...) {

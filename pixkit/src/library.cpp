@@ -24,7 +24,8 @@ static_assert(offsetof(PixkitCompressRecord, compressedSize) == 3 * sizeof(void 
 
 namespace {
 
-PixkitErrorRecord errorRecord{0, errorRecord.text, {}};
+// Each thread has its own record, so a failure on one thread never shows as another's.
+thread_local PixkitErrorRecord errorRecord{0, errorRecord.text, {}};
 
 struct OrdinalEntry {
     int ordinal;
@@ -33,7 +34,6 @@ struct OrdinalEntry {
 
 const OrdinalEntry ordinalTable[] = {
     {8, reinterpret_cast<void *>(&pixkitCompress)},
-    {9, reinterpret_cast<void *>(&pixkitDecompressUnbounded)},
     {16, reinterpret_cast<void *>(&pixkitSetPngSoftware)},
     {30, reinterpret_cast<void *>(&pixkitRgbToHls)},
     {31, reinterpret_cast<void *>(&pixkitHlsToRgb)},

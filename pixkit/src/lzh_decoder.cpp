@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace pixkit::lzh {
 namespace {
@@ -195,13 +194,6 @@ int pixkitDecompress(const void *src, size_t srcLen, void *dst, size_t dstLen)
     } catch (...) {
         return PIXKIT_DECODE_BAD_ARGUMENT;
     }
-}
-
-int pixkitDecompressUnbounded(const void *src, void *dst, uint32_t outLen)
-{
-    // The caller did not say where its input ends: the bound is the end of the address space.
-    const uintptr_t start = reinterpret_cast<uintptr_t>(src);
-    return pixkitDecompress(src, std::numeric_limits<uintptr_t>::max() - start, dst, outLen);
 }
 
 } // extern "C"

@@ -3,9 +3,9 @@
 // refused. libpng's default settings for filters and compression.
 #include "pixkit.h"
 
+#include "atomic_file.h"
 #include "diagnostics.h"
 #include "dib.h"
-#include "file_util.h"
 #include "png_software.h"
 
 #include <png.h>
@@ -19,7 +19,7 @@ namespace pixkit {
 namespace {
 
 struct PngWriteContext {
-    SaveFile *file;
+    AtomicFile *file;
     std::jmp_buf jump;
 };
 
@@ -144,7 +144,7 @@ extern "C" int pngSaveImage(const char *fileName, const void *header, const void
                 }
             }
         }
-        SaveFile file(fileName);
+        AtomicFile file(fileName);
         if (!file.IsOpen())
             return PIXKIT_CANNOT_OPEN;
         PngWriteContext context{&file, {}};

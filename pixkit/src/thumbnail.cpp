@@ -1,12 +1,13 @@
 // pvGetThumbnail: finds the thumbnail chunk of a native layered file (after its header
 // chunk) or of an event file (from the start: the thumbnail stands before the stream
-// header there), undoes the scrambling of form 2, decompresses the top-down colour pixels
-// and returns them as a 32-bit bottom-up DIB. Failures fill the error record.
+// header there), decodes it with the shared thumbnail reader and returns it as a 32-bit
+// bottom-up DIB. Failures fill the error record.
 #include "pixkit.h"
 
 #include "chunk_file.h"
 #include "diagnostics.h"
 #include "dib.h"
+#include "thumbnail_chunk.h"
 
 #include <algorithm>
 #include <new>
@@ -14,10 +15,6 @@
 
 namespace pixkit {
 namespace {
-
-constexpr uint32_t kDescriptorSize = 40;
-constexpr size_t kScramblePiece = 16384;
-constexpr int32_t kMaxThumbnailSide = 4096;
 
 // Result codes the error record carries (those of the event files).
 enum ThumbnailError {
@@ -28,36 +25,6 @@ enum ThumbnailError {
     kBadMagic = 16,
     kBadSize = 17,
 };
-
-struct Descriptor {
-    uint16_t form;
-    uint8_t groupSize, mask, stride, tailBytes;
-    int32_t width, height;
-    uint32_t storedSize, uncompressedSize;
-};
-
-Descriptor ParseDescriptor(const uint8_t *d)
-{
-    return {LoadLE16(d), d[4], d[5], d[6], d[7],
-            static_cast<int32_t>(LoadLE32(d + 16)), static_cast<int32_t>(LoadLE32(d + 20)),
-            LoadLE32(d + 24), LoadLE32(d + 28)};
-}
-
-// The scrambling of form 2 undone in the opposite order: first the XOR of every
-// (stride + 1)-th byte with the complement of the mask, then the reversal of each whole group.
-void Unscramble(uint8_t *data, size_t size, const Descriptor &d)
-{
-    for (size_t start = 0; start < size; start += kScramblePiece) {
-        uint8_t *piece = data + start;
-        const size_t length = std::min(kScramblePiece, size - start);
-        if (d.mask != 0)
-            for (size_t i = 0; i < length; i += static_cast<size_t>(d.stride) + 1)
-                piece[i] ^= static_cast<uint8_t>(~d.mask);
-        if (d.groupSize > 1)
-            for (size_t g = 0; g + d.groupSize <= length; g += d.groupSize)
-                std::reverse(piece + g, piece + g + d.groupSize);
-    }
-}
 
 int Fail(int code, const char *what, const char *name)
 {
@@ -90,30 +57,28 @@ int ReadThumbnail(const char *name, DibBlocks &blocks)
         if (chunk.Is("PTNL"))
             break;
     }
-    uint8_t raw[kDescriptorSize];
+    uint8_t raw[thumbnail::kDescriptorSize];
     if (!walker.ReadData(chunk, raw, sizeof raw))
         return Fail(kBadSize, "thumbnail chunk too short", name);
-    const Descriptor d = ParseDescriptor(raw);
-    if (d.form != 1 && d.form != 2)
-        return Fail(kBadForm, "unknown thumbnail form", name);
-    if (d.width <= 0 || d.height <= 0 || d.width > kMaxThumbnailSide || d.height > kMaxThumbnailSide ||
-        uint64_t{d.uncompressedSize} != uint64_t(d.width) * uint64_t(d.height) * 4 ||
-        d.storedSize > chunk.size - kDescriptorSize || d.tailBytes > d.storedSize)
-        return Fail(kBadSize, "thumbnail descriptor does not fit its chunk", name);
-
-    std::vector<uint8_t> stored(d.storedSize);
+    const thumbnail::Descriptor d = thumbnail::ParseDescriptor(raw);
+    // The stored data the descriptor claims, as far as the chunk holds them.
+    std::vector<uint8_t> stored(std::min<uint64_t>(d.storedSize, chunk.size - sizeof raw));
     if (!file.Read(stored.data(), stored.size()))
         return Fail(kShortRead, "thumbnail data cut short", name);
-    const size_t compressedSize = d.storedSize - d.tailBytes;
-    if (d.form == 2)
-        Unscramble(stored.data(), compressedSize, d);
-    std::vector<uint8_t> topDown(d.uncompressedSize);
-    if (const int status = pixkitDecompress(stored.data(), compressedSize, topDown.data(), topDown.size());
-        status != PIXKIT_DECODE_OK)
+    std::vector<uint8_t> topDown;
+    switch (thumbnail::DecodePixels(d, stored, topDown)) {
+    case thumbnail::Decoded::Ok:
+        break;
+    case thumbnail::Decoded::BadForm:
+        return Fail(kBadForm, "unknown thumbnail form", name);
+    case thumbnail::Decoded::BadDescriptor:
+        return Fail(kBadSize, "thumbnail descriptor does not fit its chunk", name);
+    case thumbnail::Decoded::BadData:
         return Fail(kShortRead, "thumbnail data do not decompress", name);
+    }
 
     const size_t rowBytes = static_cast<size_t>(d.width) * 4;
-    if (!blocks.MakeHeader(d.width, d.height, 32, 0, false) || !blocks.MakePixels(d.uncompressedSize))
+    if (!blocks.MakeHeader(d.width, d.height, 32, 0, false) || !blocks.MakePixels(topDown.size()))
         return Fail(1, "out of memory", name);
     for (int32_t y = 0; y < d.height; ++y)
         std::copy_n(&topDown[y * rowBytes], rowBytes, blocks.pixels() + (d.height - 1 - y) * rowBytes);

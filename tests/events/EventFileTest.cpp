@@ -1,6 +1,7 @@
 // The event file container: round trips in every form, exact block boundaries, the
 // thumbnail forms, and each damaged chunk giving its result code.
 #include "events/EventFile.h"
+#include "pixkit/common/thumbnail_chunk.h"
 
 #include <gtest/gtest.h>
 
@@ -146,20 +147,41 @@ TEST(EventFile, DamagedFilesGiveTheirCodes)
     EXPECT_FALSE(read.thumbnail);
 }
 
+TEST(EventFile, ScrambledThumbnailWithTailBytesReads)
+{
+    // Form 2 scrambles the compressed bytes only: the tail bytes after them must not join
+    // their last, shorter group when the reader unscrambles.
+    int code = -1;
+    const EventThumbnail thumbnail = Thumbnail(2);
+    std::vector<uint8_t> file = *WriteEventFile({640, 480, 18, 0, 3}, StreamOfLength(100), true, &thumbnail, code);
+    const uint32_t compressed = uint32_t(file[8 + 24] | file[8 + 25] << 8 | file[8 + 26] << 16);
+    ASSERT_NE(0u, compressed % 4) << "the fixture must end its compressed bytes inside a group";
+    // The chunk's padding becomes the tail.
+    const uint32_t tail = 4 - compressed % 4;
+    std::fill_n(file.begin() + 8 + 40 + compressed, tail, 0xEE);
+    file[8 + 7] = uint8_t(tail);
+    Put32(file, 8 + 24, compressed + tail);
+    EventFileContents read;
+    ASSERT_EQ(kOk, ReadEventFile(file, read, true));
+    EXPECT_EQ(thumbnail.pixels, read.thumbnail->pixels);
+}
+
 TEST(EventFile, ThumbnailScrambleAndSize)
 {
+    using pixkit::thumbnail::Scramble;
+    using pixkit::thumbnail::Unscramble;
     std::vector<uint8_t> data{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    ScrambleThumbnail(data, 4, 0, 3);
+    Scramble(data, 4, 0, 3);
     EXPECT_EQ((std::vector<uint8_t>{3, 2, 1, 0, 7, 6, 5, 4, 8, 9}), data) << "a shorter rest stays";
-    ScrambleThumbnail(data, 1, 0xF0, 3);
+    Scramble(data, 1, 0xF0, 3);
     EXPECT_EQ((std::vector<uint8_t>{3 ^ 0x0F, 2, 1, 0, 7 ^ 0x0F, 6, 5, 4, 8 ^ 0x0F, 9}), data);
     std::vector<uint8_t> big(40000);
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = uint8_t(i * 31);
     const std::vector<uint8_t> original = big;
-    ScrambleThumbnail(big, 4, 0xA5, 3);
+    Scramble(big, 4, 0xA5, 3);
     EXPECT_NE(original, big);
-    UnscrambleThumbnail(big, 4, 0xA5, 3);
+    Unscramble(big, 4, 0xA5, 3);
     EXPECT_EQ(original, big);
 
     const struct {

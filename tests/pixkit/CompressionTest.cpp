@@ -201,11 +201,6 @@ TEST(Compression, RoundTripsKeepEveryByte)
         SCOPED_TRACE(c.name);
         const Bytes stream = Compress(c.data);
         EXPECT_EQ(Expand(stream, c.data.size()), c.data);
-        Bytes viaOrdinal(c.data.size());
-        auto *ordinal9 = reinterpret_cast<int (*)(const void *, void *, uint32_t)>(pixkitOrdinal(9));
-        ASSERT_NE(ordinal9, nullptr);
-        EXPECT_EQ(ordinal9(stream.data(), viaOrdinal.data(), static_cast<uint32_t>(viaOrdinal.size())), 0);
-        EXPECT_EQ(viaOrdinal, c.data);
     }
 }
 

@@ -1,11 +1,13 @@
 // The library frame and its small services: version, error record, ordinals, block
 // allocator, the dword maps, the colour conversions and the clock.
+#include "TestFiles.h"
 #include "pixkit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -16,6 +18,18 @@ TEST(Library, VersionErrorRecordAndAllocator)
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->message, record->text);
     EXPECT_EQ(gdllGetExtInfo(1), nullptr);
+    // Another thread's record is its own: a failure there leaves this one as it was.
+    const int32_t code = record->code;
+    PixkitErrorRecord *other = nullptr;
+    std::thread([&] {
+        pixkit_test::DibPair dib;
+        EXPECT_NE(pvGetThumbnail("/nonexistent/x.pe3", &dib.header, &dib.pixels), 0);
+        other = gdllGetExtInfo(0);
+        EXPECT_NE(0, other->code);
+        EXPECT_EQ(other->message, other->text);
+    }).join();
+    EXPECT_NE(other, record);
+    EXPECT_EQ(code, record->code);
     void *block = pixkitLocalAlloc(0);
     EXPECT_NE(block, nullptr);
     pixkitLocalFree(block);
@@ -24,9 +38,9 @@ TEST(Library, VersionErrorRecordAndAllocator)
 
 TEST(Library, OrdinalTableNamesTheFunctions)
 {
+    // No ordinal 9: a decompressor that is not told where its input ends could read past it.
     const std::map<int, void *> expected = {
         {8, reinterpret_cast<void *>(&pixkitCompress)},
-        {9, reinterpret_cast<void *>(&pixkitDecompressUnbounded)},
         {16, reinterpret_cast<void *>(&pixkitSetPngSoftware)},
         {30, reinterpret_cast<void *>(&pixkitRgbToHls)},
         {31, reinterpret_cast<void *>(&pixkitHlsToRgb)},

@@ -185,6 +185,10 @@ TEST_F(ProgramFiles, BrokenThumbnailsAreReportedInTheErrorRecord)
     damagedData[8 + 24] = 3;    // stored size
     Bytes overrun = plain.Chunk();
     overrun[4] = 0xF0;
+    // 256 a side is the box every writer scales into; the event-file reader holds the same limit.
+    const Bytes tooWide = Thumbnail(257, 1, 1).Chunk();
+    Bytes noGroups = Thumbnail(4, 4, 2).Chunk();
+    noGroups[8 + 4] = 0;        // form 2 with a group size of 0
     const struct {
         const char *name;
         Bytes file;
@@ -193,6 +197,8 @@ TEST_F(ProgramFiles, BrokenThumbnailsAreReportedInTheErrorRecord)
         {"form3.pe3", otherForm, 14},
         {"damaged.pe3", damagedData, 9},
         {"overrun.pe3", overrun, 11},
+        {"toowide.pe3", tooWide, 17},
+        {"nogroups.pe3", noGroups, 17},
         {"none.pe3", ChunkOf("PEVP", StreamHeader(10, 10)), 10},
         {"notnative.pci", plain.Chunk(), 16},
     };

@@ -12,8 +12,6 @@ static void *grow(void *buffer, size_t size)
 
 int main(void)
 {
-    typedef int (*Compress)(const void *, uint32_t, void **, uint32_t *, PixkitCompressRecord *);
-    typedef int (*Decompress)(const void *, void *, uint32_t);
     static const char text[] = "pixkit pixkit pixkit pixkit pixkit";
     char back[sizeof text];
     uint32_t capacity = 16;
@@ -26,8 +24,9 @@ int main(void)
         fprintf(stderr, "wrong version or error record\n");
         return 1;
     }
-    if (((Compress)pixkitOrdinal(8))(text, sizeof text, &buffer, &capacity, &record) != 0 ||
-        ((Decompress)pixkitOrdinal(9))(buffer, back, sizeof back) != 0 || memcmp(back, text, sizeof text) != 0) {
+    if (pixkitCompress(text, sizeof text, &buffer, &capacity, &record) != 0 ||
+        pixkitDecompress(buffer, record.compressedSize, back, sizeof back) != 0 ||
+        memcmp(back, text, sizeof text) != 0) {
         fprintf(stderr, "compression round trip failed\n");
         return 1;
     }

@@ -1,5 +1,5 @@
-// DIB headers, packed DIBs, the 24-bit BMP writer and the in-memory BMP reader with its
-// refusals.
+// DIB headers, packed DIBs, the 24-bit BMP writer's exact bytes and the in-memory BMP reader
+// with the kinds it takes and its refusals.
 #include "raster/ColourCopies.h"
 #include "raster/DibFormat.h"
 #include "raster/ImageGeometry.h"
@@ -93,15 +93,33 @@ TEST(DibFormat, ReaderPutsRowsInFileOrderAndTopDownFilesReversed)
     EXPECT_EQ(image.At(0, 0), 0xFF0000FFu);
 }
 
-TEST(DibFormat, ReaderStartsThePixelsAtTheFileHeadersOffset)
+TEST(DibFormat, ReaderFollowsThePixelOffsetMasksAndPalette)
 {
-    TMTC image;
-    const std::vector<uint8_t> gapped = MakeBmp(2, 2, 24, kRows24, 10);
-    ASSERT_TRUE(LoadBmpFromMemory(image, gapped.data(), gapped.size(), nullptr));
-    EXPECT_EQ(image.At(1, 0), 0xFF00FF00u);
-    const std::vector<uint8_t> masked = MakeBmp(1, 1, 32, {1, 2, 3, 4}, 12, 3, 3);
-    ASSERT_TRUE(LoadBmpFromMemory(image, masked.data(), masked.size(), nullptr));
-    EXPECT_EQ(image.At(0, 0), 0x04030201u);
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        uint32_t firstPixel;
+    };
+    std::vector<Case> cases = {
+        {"rows after a gap", MakeBmp(1, 1, 32, {1, 2, 3, 4}, 10), 0x04030201},
+        {"masks in the usual places", MakeBmp(1, 1, 32, {1, 2, 3, 4}, 12, 3), 0x04030201},
+        {"red and blue masks exchanged", MakeBmp(1, 1, 32, {1, 2, 3, 4}, 12, 3), 0x04010203},
+        {"two-colour palette", MakeBmp(2, 1, 1, {0x80, 0, 0, 0}, 8, 0, 2), 0xFFFF0000},
+        {"108-byte header", MakeBmp(2, 2, 24, kRows24, 68), 0xFFFF0000},
+    };
+    const uint32_t masks[2][3] = {{0x00FF0000, 0x0000FF00, 0x000000FF}, {0x000000FF, 0x0000FF00, 0x00FF0000}};
+    for (int i = 0; i < 2; ++i)
+        for (int m = 0; m < 3; ++m)
+            Put32At(cases[1 + i].bytes, 54 + 4 * m, masks[i][m]);
+    // Palette: entry 0 black, entry 1 red (blue, green, red, 0); pixel 0 is the high bit.
+    Put32At(cases[3].bytes, 54, 0);
+    Put32At(cases[3].bytes, 58, 0x00FF0000);
+    Put32At(cases[4].bytes, 14, 108);
+    for (const Case &c : cases) {
+        TMTC image;
+        ASSERT_TRUE(LoadBmpFromMemory(image, c.bytes.data(), c.bytes.size(), nullptr)) << c.what;
+        EXPECT_EQ(image.At(0, 0), c.firstPixel) << c.what;
+    }
 }
 
 TEST(DibFormat, ReaderRefusesWhatItCannotTrust)
@@ -114,9 +132,10 @@ TEST(DibFormat, ReaderRefusesWhatItCannotTrust)
         {"zero width", MakeBmp(0, 2, 24, kRows24)},
         {"negative width", MakeBmp(-2, 2, 24, kRows24)},
         {"zero height", MakeBmp(2, 0, 24, kRows24)},
-        {"8-bit", MakeBmp(2, 2, 8, kRows24)},
+        {"colour table past the end", MakeBmp(2, 2, 8, kRows24)},
         {"run-length compressed", MakeBmp(2, 2, 24, kRows24, 0, 1)},
-        {"masks without three colours", MakeBmp(1, 1, 32, {1, 2, 3, 4}, 12, 3, 0)},
+        {"masks on a 24-bit picture", MakeBmp(2, 2, 24, kRows24, 12, 3)},
+        {"a gap before 24-bit rows", MakeBmp(2, 2, 24, kRows24, 10)},
         {"rows cut short", MakeBmp(2, 2, 24, {kRows24.begin(), kRows24.end() - 1})},
         {"more rows than bytes", MakeBmp(2, 30000, 24, kRows24)},
         {"side above the limit", MakeBmp(40000, 1, 32, std::vector<uint8_t>(160000))},
@@ -125,11 +144,13 @@ TEST(DibFormat, ReaderRefusesWhatItCannotTrust)
     };
     cases.push_back({"bad magic", MakeBmp(2, 2, 24, kRows24)});
     cases.back().bytes[1] = 'A';
-    cases.push_back({"info header of 108 bytes", MakeBmp(2, 2, 24, kRows24)});
+    cases.push_back({"info header longer than the file", MakeBmp(2, 2, 24, kRows24)});
     cases.back().bytes[14] = 108;
     cases.push_back({"pixel offset past the end", MakeBmp(2, 2, 24, kRows24)});
     Put32At(cases.back().bytes, 10, 5000);
     cases.push_back({"pixel offset inside the headers", MakeBmp(2, 2, 24, kRows24)});
+    Put32At(cases.back().bytes, 10, 20);
+    cases.push_back({"32-bit rows inside the headers", MakeBmp(1, 1, 32, {1, 2, 3, 4})});
     Put32At(cases.back().bytes, 10, 20);
     for (const Case &c : cases) {
         TMTC image;
@@ -167,6 +188,25 @@ TEST_F(BmpFileTest, ShippedPictureRoundTripsThroughTheWriter)
     ASSERT_EQ(saved.size(), original.size());
     // Same pixels after the 54 header bytes (the resolution is rounded differently).
     EXPECT_TRUE(std::equal(saved.begin() + 54, saved.end(), original.begin() + 54));
+}
+
+TEST_F(BmpFileTest, WriterBytesAreExact)
+{
+    TTC image(3, 2);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 3; ++x)
+            image.At(x, y) = 0x80000000u | uint32_t(y * 3 + x) * 0x010203u;
+    const auto path = folder / "exact.bmp";
+    ASSERT_TRUE(SaveBmp24(image, path.string(), 96));
+    const std::vector<uint8_t> want = {
+        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                 // file header
+        // Header size, width, height, planes, bit count, compression; image size, 96 dpi, colours.
+        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,
+        24, 0, 0, 0, 0xC3, 0x0E, 0, 0, 0xC3, 0x0E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        // The bottom row first, blue, green, red, each row padded to 12 bytes; alpha dropped.
+        9, 6, 3, 12, 8, 4, 15, 10, 5, 0, 0, 0,
+        0, 0, 0, 3, 2, 1, 6, 4, 2, 0, 0, 0};
+    EXPECT_EQ(ReadFile(path), want);
 }
 
 TEST_F(BmpFileTest, AFailedSaveLeavesTheOldFileAndNoTemporary)
