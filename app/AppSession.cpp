@@ -12,7 +12,7 @@ namespace pv {
 std::string ApplicationTitle(bool renderMode)
 {
     char title[64];
-    std::snprintf(title, sizeof title, "%s%d.%2.2dE", kProductName, 3, 5);
+    std::snprintf(title, sizeof title, "%s%d.%2.2dE", kProductName, PV_VERSION_MAJOR, PV_VERSION_MINOR);
     return std::string(title) + " Plus" + (renderMode ? " Render!" : "");
 }
 
