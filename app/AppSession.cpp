@@ -34,7 +34,7 @@ bool AppSession::Begin(const SystemInfo &system)
     SettingsLoad load = LoadSettingsFile(files_.settings);
     settingsDamaged_ = !load.problem.empty();
     if (settingsDamaged_)
-        Messages().Warning(files_.settings.string() + ": " + load.problem +
+        messages_.Warning(files_.settings.string() + ": " + load.problem +
                            "; whatever could be read is used, and at exit the file is kept as " +
                            DamagedSettingsPath(files_.settings).string());
     store_ = std::move(load.store);
@@ -47,7 +47,7 @@ bool AppSession::Begin(const SystemInfo &system)
         if (!texts.Load(*table, problem)) {
             char text[4096];
             std::snprintf(text, sizeof text, kLanguageTableFailed, table->c_str());
-            Messages().Warning(std::string(text) + " (" + problem + ")");
+            messages_.Warning(std::string(text) + " (" + problem + ")");
             return false;
         }
         profile.system.languageCode = 2;
@@ -60,9 +60,9 @@ void AppSession::End()
     profile.Save(store_);
     std::string problem;
     if (settingsDamaged_ && !KeepDamagedSettingsFile(files_.settings, &problem))
-        Messages().Warning(files_.settings.string() + ": " + problem + "; the settings are not saved");
+        messages_.Warning(files_.settings.string() + ": " + problem + "; the settings are not saved");
     else if (!SaveSettingsFile(files_.settings, store_, &problem))
-        Messages().Warning(files_.settings.string() + ": " + problem);
+        messages_.Warning(files_.settings.string() + ": " + problem);
 }
 
 } // namespace pv

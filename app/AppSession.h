@@ -7,6 +7,7 @@
 #include "app/CAppProfile.h"
 #include "app/CommandLine.h"
 #include "app/LanguageTable.h"
+#include "platform/Messages.h"
 
 #include <filesystem>
 #include <string>
@@ -28,7 +29,8 @@ struct SessionFiles {
 
 class AppSession {
 public:
-    explicit AppSession(SessionFiles files) : files_(std::move(files)) {}
+    // Warnings go to messages (the desktop program's dialogs).
+    AppSession(SessionFiles files, MessageHost &messages) : files_(std::move(files)), messages_(messages) {}
 
     // False when the start must end: a language table is present but cannot be read (the
     // warning has been shown). A settings file that cannot be wholly read is reported once;
@@ -43,6 +45,7 @@ public:
 
 private:
     SessionFiles files_;
+    MessageHost &messages_;
     SettingsStore store_;
     bool settingsDamaged_ = false;
 };

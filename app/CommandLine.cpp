@@ -60,7 +60,7 @@ bool ApplySwitch(std::string_view name, StartOptions &options)
 
 } // namespace
 
-StartOptions ParseCommandLine(std::span<const char *const> args)
+StartOptions ParseCommandLine(std::span<const char *const> args, MessageHost &messages)
 {
     StartOptions options;
     bool switches = true;
@@ -72,7 +72,7 @@ StartOptions ParseCommandLine(std::span<const char *const> args)
         }
         if (switches && text.starts_with('-')) {
             if (!ApplySwitch(text.substr(1), options))
-                Messages().Warning(std::string(kUnknownSwitch) + std::string(text));
+                messages.Warning(std::string(kUnknownSwitch) + std::string(text));
             continue;
         }
         options.files.emplace_back(text);

@@ -3,6 +3,8 @@
 // compared without regard to case, and the files. "--" ends the switches.
 #pragma once
 
+#include "platform/Messages.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -22,7 +24,7 @@ struct StartOptions {
 inline constexpr const char *kUnknownSwitch = "unknown command line switch!\r    arg = ";
 
 // Parses the arguments after the program name. An unknown switch, or a -W or -T value that is
-// not a decimal integer, is reported as a warning and skipped.
-StartOptions ParseCommandLine(std::span<const char *const> args);
+// not a decimal integer, is reported as a warning through messages and skipped.
+StartOptions ParseCommandLine(std::span<const char *const> args, MessageHost &messages);
 
 } // namespace pv

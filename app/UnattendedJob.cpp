@@ -49,20 +49,20 @@ events::EventThumbnail ThumbnailOf(const TPaper &paper)
 }
 
 // Replays the file to its end on the paper; the result code when it cannot be.
-std::optional<int> Replay(const std::filesystem::path &input, bool viewer, EventPlayer &player)
+std::optional<int> Replay(const std::filesystem::path &input, bool viewer, EventPlayer &player, MessageHost &messages)
 {
     const PlaybackStart start = player.StartPlayback(input, !viewer);
     if (start == PlaybackStart::Protected)
         return kProtected;
     if (start != PlaybackStart::Started) {
-        Messages().Warning(input.string() + ": " + PlaybackStartMessage(start));
+        messages.Warning(input.string() + ": " + PlaybackStartMessage(start));
         return kCannotOpen;
     }
     PlaybackStep step;
     while ((step = player.Step(0)) == PlaybackStep::Stepped) {
     }
     if (step != PlaybackStep::Finished) {
-        Messages().Warning(input.string() + ": " + player.Error());
+        messages.Warning(input.string() + ": " + player.Error());
         return kCannotOpen;
     }
     return std::nullopt;
@@ -71,6 +71,7 @@ std::optional<int> Replay(const std::filesystem::path &input, bool viewer, Event
 int WriteResults(const StartOptions &options, const std::filesystem::path &input, TPaper &paper,
                  const EventPlayer &player, bool appending)
 {
+    MessageHost &messages = paper.Messages();
     const std::string name = input.stem().string();
     const std::filesystem::path folder = OutputFolder(options, input);
     const events::EventFileHeader &loaded = player.FileHeader();
@@ -80,14 +81,14 @@ int WriteResults(const StartOptions &options, const std::filesystem::path &input
     const std::filesystem::path recording =
         folder / (name + copySuffix + (loaded.generation < kFirstPe3Generation ? ".pes" : ".pe3"));
     if (SameExistingFile(picture, input) || SameExistingFile(recording, input)) {
-        Messages().Warning(input.string() + ": the results would replace the input file");
+        messages.Warning(input.string() + ": the results would replace the input file");
         return kWriteFailed;
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     paper.RecomposeAll(false);
     if (!SaveBmp24(paper.Composite(), picture.string(), 0)) {
-        Messages().Warning(picture.string() + ": the picture cannot be written");
+        messages.Warning(picture.string() + ": the picture cannot be written");
         return kWriteFailed;
     }
     if (!appending)
@@ -96,7 +97,7 @@ int WriteResults(const StartOptions &options, const std::filesystem::path &input
     const events::EventThumbnail thumbnail = ThumbnailOf(paper);
     const int code = events::SaveEventFile(recording, paper.Events(), header, true, &thumbnail, true);
     if (code != events::event_file::kOk) {
-        Messages().Warning(recording.string() + ": the sealed recording cannot be written (err=" + std::to_string(code) + ")");
+        messages.Warning(recording.string() + ": the sealed recording cannot be written (err=" + std::to_string(code) + ")");
         return kWriteFailed;
     }
     return kRendered;
@@ -111,26 +112,26 @@ std::filesystem::path OutputFolder(const StartOptions &options, const std::files
     return input.has_parent_path() ? input.parent_path() : std::filesystem::path(".");
 }
 
-int RunUnattendedJob(const StartOptions &options)
+int RunUnattendedJob(const StartOptions &options, MessageHost &messages)
 {
     if (options.files.empty()) {
-        Messages().Warning("no file to replay");
+        messages.Warning("no file to replay");
         return kCannotOpen;
     }
     const std::filesystem::path input = options.files.front();
     const FileClass kind = ExtensionClass(input);
     if (kind != FileClass::Events && kind != FileClass::EventsV2) {
-        Messages().Warning(input.string() + " は未対応の形式です");
+        messages.Warning(input.string() + " は未対応の形式です");
         return kCannotOpen;
     }
-    HeadlessPaperHost host;
+    HeadlessPaperHost host(messages);
     TStroke pen;
     TFlowImage image;
     const std::unique_ptr<TPaper> paper = TPaper::CreatePaper(host, 0, pen);
     if (!paper)
         return kCannotOpen;
     EventPlayer player(*paper, image, pen);
-    if (const std::optional<int> failed = Replay(input, options.viewer, player))
+    if (const std::optional<int> failed = Replay(input, options.viewer, player, messages))
         return *failed;
     const bool appending = player.EnterAppendMode();
     if (options.viewer)
@@ -138,7 +139,7 @@ int RunUnattendedJob(const StartOptions &options)
     return WriteResults(options, input, *paper, player, appending);
 }
 
-int ReportResult(const StartOptions &options, int code)
+int ReportResult(const StartOptions &options, int code, MessageHost &messages)
 {
     if ((code == kCannotOpen || code == kProtected) && !options.files.empty()) {
         const std::filesystem::path input = options.files.front();
@@ -147,7 +148,7 @@ int ReportResult(const StartOptions &options, int code)
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (!std::filesystem::exists(marker, error) && !std::ofstream{marker})
-            Messages().Warning(marker.string() + ": the marker file cannot be made");
+            messages.Warning(marker.string() + ": the marker file cannot be made");
     }
     if (options.viewer && options.reportDelay > 0)
         std::this_thread::sleep_for(std::chrono::seconds(options.reportDelay));

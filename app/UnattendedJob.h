@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "platform/Messages.h"
 
 #include <filesystem>
 
@@ -18,8 +19,9 @@ constexpr int kProtected = 11;   // render mode and a sealed recording
 constexpr int kViewed = 13;      // viewer mode: replayed to the end
 } // namespace unattended_result
 
-// Runs the job on the first file; the result code. Messages go to the message host (stderr).
-int RunUnattendedJob(const StartOptions &options);
+// Runs the job on the first file; the result code. Warnings go to messages (stderr in the
+// program: no window is shown).
+int RunUnattendedJob(const StartOptions &options, MessageHost &messages);
 
 // The folder the results and marker files go to.
 std::filesystem::path OutputFolder(const StartOptions &options, const std::filesystem::path &input);
@@ -27,6 +29,6 @@ std::filesystem::path OutputFolder(const StartOptions &options, const std::files
 // The end of a run: the marker file (name.bad for 10, name.prt for 11), the viewer's delay,
 // the line on stdout and the code on the report descriptor. Returns the exit status: 0 for
 // 8 and 13, the code otherwise.
-int ReportResult(const StartOptions &options, int code);
+int ReportResult(const StartOptions &options, int code, MessageHost &messages);
 
 } // namespace pv

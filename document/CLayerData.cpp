@@ -30,6 +30,15 @@ CLayerData::CLayerData(int32_t index, bool withUndo)
 
 CLayerData::~CLayerData() = default;
 
+void CLayerData::SetMessageHost(MessageHost &messages)
+{
+    messages_ = &messages;
+    if (undo_)
+        undo_->SetMessageHost(messages);
+    if (image_)
+        image_->SetMessageHost(messages);
+}
+
 void CLayerData::DropUndo() { undo_.reset(); }
 bool CLayerData::CanUndo() const { return undo_ && undo_->CanUndo(); }
 bool CLayerData::CanRedo() const { return undo_ && undo_->CanRedo(); }
@@ -51,6 +60,7 @@ bool CLayerData::CreateImage(int32_t width, int32_t height, int mode, int32_t th
     if (!image || !image->IsValid())
         return false;
     image_ = std::move(image);
+    image_->SetMessageHost(*messages_);
     offsetX = offsetY = 0;
     paperWidth = width;
     paperHeight = height;
@@ -185,6 +195,8 @@ void CLayerData::ResetColourToModeFill()
 std::unique_ptr<CBlockVMTC> CLayerData::SwapImage(std::unique_ptr<CBlockVMTC> image)
 {
     std::swap(image, image_);
+    if (image_)
+        image_->SetMessageHost(*messages_);
     return image;
 }
 

@@ -26,6 +26,11 @@ public:
     CLayerData &operator=(const CLayerData &) = delete;
     ~CLayerData();
 
+    // Where the layer's history and image tell of failures: its paper's window; stderr until
+    // the layer joins a stack.
+    void SetMessageHost(MessageHost &messages);
+    MessageHost &Messages() const { return *messages_; }
+
     int32_t index = 0;
     int32_t serial = 0;
     std::string name;
@@ -103,6 +108,7 @@ private:
     std::unique_ptr<CUndoMngr> undo_;
     std::unique_ptr<CBlockVMTC> image_;
     TMTC thumbnail_;
+    MessageHost *messages_ = &StandardErrorMessages();
 };
 
 } // namespace pv

@@ -22,6 +22,13 @@ CLayerMngr::CLayerMngr()
     layers_.reserve(24);
 }
 
+void CLayerMngr::SetMessageHost(MessageHost &messages)
+{
+    messages_ = &messages;
+    for (const auto &layer : layers_)
+        layer->SetMessageHost(messages);
+}
+
 void CLayerMngr::SetPaperSize(int32_t width, int32_t height)
 {
     paperWidth_ = width;
@@ -69,13 +76,14 @@ int32_t CLayerMngr::AddLayer(int32_t index, int32_t width, int32_t height, int m
                              bool visible)
 {
     if (index < 0) {
-        Messages().Warning(kBadIndex);
+        messages_->Warning(kBadIndex);
         return -1;
     }
     try {
         auto layer = std::make_unique<CLayerData>(index, withUndo);
+        layer->SetMessageHost(*messages_);
         if (!layer->CreateImage(width, height, mode, kThumbnailBox, kThumbnailBox)) {
-            Messages().Warning("ﾚｲﾔの初期化に失敗しました!");
+            messages_->Warning("ﾚｲﾔの初期化に失敗しました!");
             return -1;
         }
         layer->opacity = opacity;
@@ -89,7 +97,7 @@ int32_t CLayerMngr::AddLayer(int32_t index, int32_t width, int32_t height, int m
         Renumber();
         return at;
     } catch (const std::bad_alloc &) {
-        Messages().Warning("ﾚｲﾔの追加に失敗しました!");
+        messages_->Warning("ﾚｲﾔの追加に失敗しました!");
         return -1;
     }
 }
@@ -102,9 +110,10 @@ int32_t CLayerMngr::AppendLayer(int32_t width, int32_t height, int mode, bool wi
 int32_t CLayerMngr::InsertExisting(int32_t index, std::unique_ptr<CLayerData> layer)
 {
     if (index < 0 || !layer) {
-        Messages().Warning(kBadIndex);
+        messages_->Warning(kBadIndex);
         return -1;
     }
+    layer->SetMessageHost(*messages_);
     const int32_t at = IsValidIndex(index) ? index : Count();
     layers_.insert(layers_.begin() + at, std::move(layer));
     ClampActive();
@@ -116,6 +125,7 @@ std::unique_ptr<CLayerData> CLayerMngr::Replace(int32_t index, std::unique_ptr<C
 {
     if (!IsValidIndex(index) || !layer)
         return layer;
+    layer->SetMessageHost(*messages_);
     std::swap(layers_[size_t(index)], layer);
     Renumber();
     return layer;
@@ -160,6 +170,8 @@ void CLayerMngr::SwapWith(int32_t index, CLayerMngr &other, int32_t otherIndex, 
     if (!IsValidIndex(index) || !other.IsValidIndex(otherIndex))
         return;
     std::swap(layers_[size_t(index)], other.layers_[size_t(otherIndex)]);
+    layers_[size_t(index)]->SetMessageHost(*messages_);
+    other.layers_[size_t(otherIndex)]->SetMessageHost(*other.messages_);
     Renumber();
     if (renumberOther)
         other.Renumber();
@@ -268,7 +280,7 @@ bool CLayerMngr::Step(CUndoMngrEx &undo, bool undoing, int32_t &layerIndex, Undo
         ok = undoing ? undo.Undo(layerIndex, layer, rect) : undo.Redo(layerIndex, layer, rect);
     }
     if (!ok && undoing) {
-        Messages().Warning(kUndoFailed);
+        messages_->Warning(kUndoFailed);
         undo.ClearAll();
     } else if (!ok) {
         undo.ClearRedoList(); // what was left to redo builds on the step that failed
@@ -321,7 +333,7 @@ bool CLayerMngr::Merge(int32_t a, int32_t b, bool keepOld, int variant, std::uni
     std::unique_ptr<CLayerData> merged =
         lower.ResizedCopy(all.right - all.left, all.bottom - all.top, {l.left - all.left, l.top - all.top});
     if (!merged) {
-        Messages().Warning("ﾚｲﾔのｻｲｽﾞ変更失敗により、ﾚｲﾔ結合ができませんでした！");
+        messages_->Warning("ﾚｲﾔのｻｲｽﾞ変更失敗により、ﾚｲﾔ結合ができませんでした！");
         return false;
     }
     merged->FitThumbnail(kThumbnailBox, kThumbnailBox);

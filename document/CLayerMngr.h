@@ -21,6 +21,11 @@ public:
 
     CLayerMngr();
 
+    // Where the stack and its layers tell of failures: the paper's window; stderr until the
+    // paper says. Layers added later take it too.
+    void SetMessageHost(MessageHost &messages);
+    MessageHost &Messages() const { return *messages_; }
+
     void SetPaperSize(int32_t width, int32_t height);
     int32_t PaperWidth() const { return paperWidth_; }
     int32_t PaperHeight() const { return paperHeight_; }
@@ -91,6 +96,7 @@ private:
     int32_t active_ = -1;
     int32_t paperWidth_ = 0, paperHeight_ = 0;
     int32_t nameCounter_ = 0;
+    MessageHost *messages_ = &StandardErrorMessages();
 };
 
 } // namespace pv

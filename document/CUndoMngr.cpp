@@ -56,7 +56,7 @@ bool CUndoMngr::PushRedo(std::unique_ptr<CUndoData> record) { return redo_.Inser
 void CUndoMngr::PushFailed()
 {
     ClearAll();
-    Messages().Warning(kPushFailedMessage);
+    messages_->Warning(kPushFailedMessage);
 }
 
 bool CUndoMngr::PushNewRecord(std::unique_ptr<CUndoData> record)

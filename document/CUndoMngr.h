@@ -3,6 +3,7 @@
 // manager, CUndoMngrEx, builds on it.
 #pragma once
 
+#include "platform/Messages.h"
 #include "document/CUndoList.h"
 
 #include <memory>
@@ -22,6 +23,8 @@ public:
 
     void Create(int32_t undoCount, int32_t redoCount);
     void Destroy() { ClearAll(); }
+    // Where a failed push is told: the paper's window; stderr until the owner says.
+    void SetMessageHost(MessageHost &messages) { messages_ = &messages; }
 
     // Deletes the oldest undo records beyond the limit; returns how many went.
     virtual int32_t Trim();
@@ -68,6 +71,7 @@ protected:
 
     int32_t undoLimit_ = 0, redoLimit_ = 0;
     CUndoList undo_, redo_;
+    MessageHost *messages_ = &StandardErrorMessages();
 };
 
 // A region record of the pixels of rect in image (clipped); null when memory runs out.

@@ -63,7 +63,7 @@ PlaybackStart EventPlayer::StartLoaded(bool unattended)
         return PlaybackStart::Failed;
     const PaperFlagsScanResult seal = paper_.Events().ScanPaperFlags(PaperFlagsScan::Check);
     if (!seal.ok) {
-        Messages().Warning(kInvalidPackets);
+        paper_.Messages().Warning(kInvalidPackets);
         return PlaybackStart::PacketError;
     }
     if (unattended && seal.bitFound)
@@ -242,7 +242,7 @@ bool EventPlayer::Stop()
 {
     if (Ended())
         return true;
-    if (Messages().Ask(kStopQuestion, MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (paper_.Messages().Ask(kStopQuestion, MessageButtons::YesNo) != MessageAnswer::Yes)
         return false;
     FinishStroke();
     interrupted_ = true;

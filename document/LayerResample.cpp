@@ -245,6 +245,7 @@ std::unique_ptr<CLayerMngr> MakeResizedLayersWithOffset(const CLayerMngr &layers
                                                         bool copyAttributes)
 {
     auto made = std::make_unique<CLayerMngr>();
+    made->SetMessageHost(layers.Messages());
     made->SetPaperSize(size.width, size.height);
     made->SetNameCounter(layers.NameCounter());
     const SEdgeRect P{-offset.x, -offset.y, size.width - offset.x, size.height - offset.y};
@@ -276,6 +277,7 @@ std::unique_ptr<CLayerMngr> MakeResizedLayersWithOffset(const CLayerMngr &layers
 std::unique_ptr<CLayerMngr> MakeResizedLayers(const CLayerMngr &layers, SExtent rect, PaperSize size)
 {
     auto made = std::make_unique<CLayerMngr>();
+    made->SetMessageHost(layers.Messages());
     made->SetPaperSize(size.width, size.height);
     made->SetNameCounter(layers.NameCounter());
     for (int32_t i = 0; i < layers.Count(); ++i) {
@@ -302,6 +304,7 @@ std::unique_ptr<CLayerMngr> MakeZoomedLayers(const CLayerMngr &layers, PaperSize
     if (method != 1 && method != 2)
         return nullptr; // any other method would leave every layer blank, which is no zoom
     auto made = std::make_unique<CLayerMngr>();
+    made->SetMessageHost(layers.Messages());
     made->SetPaperSize(size.width, size.height);
     made->SetNameCounter(layers.NameCounter());
     const double sx = double(size.width) / layers.PaperWidth(), sy = double(size.height) / layers.PaperHeight();

@@ -4,6 +4,7 @@
 // recording fake.
 #pragma once
 
+#include "platform/Messages.h"
 #include "raster/ImageRect.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     // Nested: the cursor is back when every BeginWait has its EndWait.
     virtual void BeginWait() = 0;
     virtual void EndWait() = 0;
+    // Where the paper's questions and warnings go.
+    virtual MessageHost &Messages() = 0;
 };
 
 // The wait cursor for the lifetime of a scope, restored on every way out.
@@ -44,9 +47,11 @@ private:
     PaperHost &host_;
 };
 
-// A host without a window: it keeps the flags and repaints nothing.
+// A host without a window: it keeps the flags, repaints nothing and speaks through the message
+// host it is given (stderr unless told).
 class HeadlessPaperHost : public PaperHost {
 public:
+    explicit HeadlessPaperHost(MessageHost &messages = StandardErrorMessages()) : messages_(messages) {}
     void InvalidateRect(const SEdgeRect &) override {}
     void InvalidateAll() override {}
     void SetModified(bool modified) override { modified_ = modified; }
@@ -61,8 +66,10 @@ public:
     void RefreshPreviewWindow() override {}
     void BeginWait() override {}
     void EndWait() override {}
+    MessageHost &Messages() override { return messages_; }
 
 private:
+    MessageHost &messages_;
     bool modified_ = false;
     int32_t points_ = 0;
 };

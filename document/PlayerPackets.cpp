@@ -21,7 +21,7 @@ bool EventPlayer::ApplyState(const Packet &packet)
         if (!status)
             return false;
         if (status->extensionFlags != 0) {
-            Messages().Warning(kExtensionFlags);
+            paper_.Messages().Warning(kExtensionFlags);
             return false;
         }
         version_ = status->Version();

@@ -19,6 +19,8 @@ TPaper::TPaper(PaperHost &host, int32_t undoCount, events::RecorderOptions recor
       undo_(std::make_unique<CUndoMngrEx>()), events_(std::make_unique<events::CEventMngr>(recorderView_, recorder))
 {
     composite_.Resize(1, 1);
+    layers_->SetMessageHost(host.Messages());
+    undo_->SetMessageHost(host.Messages());
     undo_->Create(this, CUndoMngrEx::kSlack, undoCount, undoCount, layers_.get());
     layers_->DropUndoHistories();
 }
@@ -206,7 +208,7 @@ bool TPaper::Step(TFlowImage &image, bool undoing, int32_t &layerIndex, SEdgeRec
     // The pixels are restored whatever the recorder says, so the refresh always runs.
     const bool stepped = !recording || (undoing ? events_->UndoStep() : events_->RedoStep());
     if (!stepped)
-        Messages().Warning(undoing ? kUndoEventFailed : kRedoEventFailed);
+        host_.Messages().Warning(undoing ? kUndoEventFailed : kRedoEventFailed);
     layerIndex = std::clamp(layerIndex, 0, std::max(0, LastLayerIndex()));
     RefreshAfterStep(image, kind, layerIndex, rect);
     return stepped;
@@ -304,7 +306,7 @@ bool TPaper::SetUndoCount(int32_t undoCount)
     if (!undo_)
         return false;
     if (!events_->ResizeRing(undoCount)) {
-        Messages().Warning(kUndoCountFailed);
+        host_.Messages().Warning(kUndoCountFailed);
         return false;
     }
     undoCount_ = undoCount;
@@ -437,6 +439,7 @@ void TPaper::RestoreCurrentEngine(TFlowImage &image)
     engine_ = DabEngine::Current;
     selection_.reset();
     undo_ = std::make_unique<CUndoMngrEx>();
+    undo_->SetMessageHost(host_.Messages());
     undo_->Create(this, CUndoMngrEx::kSlack, undoCount_, undoCount_, layers_.get());
     layers_->DropUndoHistories();
     for (int32_t i = 0; i < layers_->Count(); ++i)
@@ -462,6 +465,7 @@ std::unique_ptr<CLayerMngr> TPaper::ExchangeLayerStack(std::unique_ptr<CLayerMng
     if (!stack)
         return stack;
     std::swap(layers_, stack);
+    layers_->SetMessageHost(host_.Messages());
     if (undo_)
         undo_->ReplaceLayerManager(layers_.get());
     SetPaperSize(nullptr, layers_->PaperWidth(), layers_->PaperHeight());

@@ -152,6 +152,8 @@ public:
     // Leaving the current engine ends the paper's own history.
     void SetDabEngine(DabEngine engine, DabRenderer renderer);
     DabRenderer Renderer() const { return renderer_; }
+    // The window's message host, through which the paper and its parts speak.
+    MessageHost &Messages() const { return host_.Messages(); }
     // What the renderer sees of this paper for a stroke of the pen.
     StrokeSurface SurfaceFor(const TStroke &pen);
     // After a replay with the legacy engine: a fresh history and fully opaque layers.
@@ -180,6 +182,7 @@ private:
     class RecorderView : public events::RecorderSources {
     public:
         explicit RecorderView(const TPaper &paper) : paper_(paper) {}
+        MessageHost &Messages() const override { return paper_.Messages(); }
         uint32_t PaperColour() const override { return paper_.PaperColour(); }
         uint16_t ActiveLayerIndex() const override { return uint16_t(paper_.ActiveLayerIndex()); }
         uint16_t ActiveSelectionIndex() const override { return uint16_t(paper_.masks_->CurrentIndex()); }

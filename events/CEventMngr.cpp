@@ -82,7 +82,7 @@ bool CEventMngr::HasData() const
 bool CEventMngr::Stop()
 {
     if (state_ == RecorderState::Recording)
-        Messages().Warning(kRecordingFailedText);
+        paper_.Messages().Warning(kRecordingFailedText);
     invalid_ = true;
     state_ = RecorderState::Idle;
     strokeOpen_ = false;

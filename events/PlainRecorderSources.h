@@ -18,7 +18,9 @@ struct PlainRecorderSources : RecorderSources {
     std::vector<uint8_t> slots;
     std::optional<TonePatternSource> tone; // its pixels are taken from tonePixels
     std::vector<uint8_t> tonePixels;
+    MessageHost *messages = &StandardErrorMessages();
 
+    MessageHost &Messages() const override { return *messages; }
     uint32_t PaperColour() const override { return paperColour; }
     uint16_t ActiveLayerIndex() const override { return layer; }
     uint16_t ActiveSelectionIndex() const override { return selection; }

@@ -84,9 +84,9 @@ bool CEventMngr::RemoveEndMarker()
 
 bool CEventMngr::AskAndStopRecording(const std::function<void()> &saveEvents)
 {
-    if (Messages().Ask(kStopQuestionText, MessageButtons::OkCancel) != MessageAnswer::Ok)
+    if (paper_.Messages().Ask(kStopQuestionText, MessageButtons::OkCancel) != MessageAnswer::Ok)
         return false;
-    if (Messages().Ask(kSaveQuestionText, MessageButtons::YesNo) == MessageAnswer::Yes && saveEvents)
+    if (paper_.Messages().Ask(kSaveQuestionText, MessageButtons::YesNo) == MessageAnswer::Yes && saveEvents)
         saveEvents();
     Reset();
     return true;
@@ -111,7 +111,7 @@ bool CEventMngr::SaveStream(bool sealed, const std::function<bool()> &write)
     if (sealed)
         ScanPaperFlags(PaperFlagsScan::Clear);
     if (!RemoveEndMarker()) {
-        Messages().Warning(kEndRemovalFailedText);
+        paper_.Messages().Warning(kEndRemovalFailedText);
         return false;
     }
     return ok;
@@ -145,7 +145,7 @@ PaperFlagsScanResult CEventMngr::ScanPaperFlags(PaperFlagsScan mode, uint16_t bi
         std::snprintf(text, sizeof text, "unknown packet at 0x%x(0x%x,0x%x)\rlast code at 0x%x(0x%x,0x%x)",
                       static_cast<unsigned>(walk.offset + kPacketHeaderSize), header[0], header[1],
                       static_cast<unsigned>(walk.offset), lastGroup, lastCode);
-        Messages().Warning(text);
+        paper_.Messages().Warning(text);
     }
     return result;
 }
@@ -177,7 +177,7 @@ bool CEventMngr::EnterAppendMode()
     if (state_ != RecorderState::Playing && state_ != RecorderState::Ended)
         return false;
     const auto refuse = [&] {
-        Messages().Warning(kAppendFailedText);
+        paper_.Messages().Warning(kAppendFailedText);
         Reset();
         return false;
     };

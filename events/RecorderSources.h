@@ -7,6 +7,7 @@
 #pragma once
 
 #include "events/StatePayloads.h"
+#include "platform/Messages.h"
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,9 @@ struct TonePatternSource {
 class RecorderSources {
 public:
     virtual ~RecorderSources() = default;
+
+    // Where the recorder asks and warns: the paper's window.
+    virtual MessageHost &Messages() const = 0;
 
     virtual uint32_t PaperColour() const = 0;
     virtual uint16_t ActiveLayerIndex() const = 0;

@@ -92,12 +92,12 @@ bool CEventMngr::CheckBeforeUndo(size_t undoable, const std::function<size_t()> 
 {
     if (ring_.UndoCount() >= undoable)
         return true;
-    Messages().Information(kRingRepairedText);
+    paper_.Messages().Information(kRingRepairedText);
     if (trimUndo)
         undoable = trimUndo();
     if (ring_.UndoCount() >= undoable)
         return true;
-    Messages().Warning(kRingProblemText);
+    paper_.Messages().Warning(kRingProblemText);
     return false;
 }
 
@@ -106,7 +106,7 @@ bool CEventMngr::CheckBeforeRedo(size_t redoable)
     const size_t ringRedo = ring_.RedoCount() > 0 ? ring_.RedoCount() - 1 : 0;
     if (ringRedo >= redoable)
         return true;
-    Messages().Warning(kRingProblemText);
+    paper_.Messages().Warning(kRingProblemText);
     return false;
 }
 

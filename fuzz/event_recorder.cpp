@@ -44,10 +44,10 @@ void Check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace pv::events;
-    static Silent silent;
-    pv::SetMessageHost(&silent);
+    Silent silent;
     const std::span<const uint8_t> bytes(data, size);
     PlainRecorderSources paper;
+    paper.messages = &silent;
     paper.selectionEnabled = true;
     pv::TStroke pen;
     CEventMngr recorder(paper, {256, 1024, AllocateSegmentMemory});
@@ -74,6 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (recorder.EventDataValid())
             Check(recorder.SaveStream(false, [] { return true; }));
     }
-    pv::SetMessageHost(nullptr);
     return 0;
 }

@@ -1,4 +1,4 @@
-// The default message host: stderr and the safe answer.
+// The stderr message host.
 #include "platform/Messages.h"
 
 #include <cstdio>
@@ -6,36 +6,26 @@
 namespace pv {
 namespace {
 
-class StderrMessages : public MessageHost {
-public:
-    void Warning(std::string_view text) override { Print("warning", text); }
-    void Information(std::string_view text) override { Print("information", text); }
-    MessageAnswer Ask(std::string_view text, MessageButtons buttons) override
-    {
-        Print("question", text);
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-    }
-
-private:
-    static void Print(const char *kind, std::string_view text)
-    {
-        std::fprintf(stderr, "pictavella3 %s: %.*s\n", kind, static_cast<int>(text.size()), text.data());
-    }
-};
-
-StderrMessages gDefault;
-MessageHost *gHost = &gDefault;
+void Print(const char *kind, std::string_view text)
+{
+    std::fprintf(stderr, "pictavella3 %s: %.*s\n", kind, static_cast<int>(text.size()), text.data());
+}
 
 } // namespace
 
-MessageHost &Messages()
+void StderrMessages::Warning(std::string_view text) { Print("warning", text); }
+void StderrMessages::Information(std::string_view text) { Print("information", text); }
+
+MessageAnswer StderrMessages::Ask(std::string_view text, MessageButtons buttons)
 {
-    return *gHost;
+    Print("question", text);
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
-void SetMessageHost(MessageHost *host)
+MessageHost &StandardErrorMessages()
 {
-    gHost = host ? host : &gDefault;
+    static StderrMessages host;
+    return host;
 }
 
 } // namespace pv

@@ -78,7 +78,7 @@ bool CBlockImage::AllocTile(int32_t tile)
     const uint32_t uniform = Uniform(tile);
     void *memory = std::aligned_alloc(64, size_t(TileByteSize()));
     if (!memory) {
-        Messages().Warning("メモリ不足により障害が発生しました！\r以降動作が不安定になるかもしれません...");
+        messages_->Warning("メモリ不足により障害が発生しました！\r以降動作が不安定になるかもしれません...");
         return false;
     }
     slots_[tile] = reinterpret_cast<uint64_t>(memory) | kChanged;

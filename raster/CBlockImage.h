@@ -9,6 +9,7 @@
 // a tile has — position, valid size, its view — is derived from its index.
 #pragma once
 
+#include "platform/Messages.h"
 #include "raster/ImageRect.h"
 
 #include <algorithm>
@@ -58,6 +59,9 @@ public:
     // Gives the tile memory filled with its uniform value; false, with the message shown and
     // the tile left uniform, when memory runs out. True at once for an allocated tile.
     virtual bool AllocTile(int32_t tile);
+    // Where the out-of-memory message goes: the owner's window (a layer's paper); stderr
+    // until the owner says.
+    void SetMessageHost(MessageHost &messages) { messages_ = &messages; }
     // Frees the memory; the tile keeps `uniform` as its value.
     virtual void FreeTile(int32_t tile, uint32_t uniform);
     int32_t AllocatedTiles() const;
@@ -131,6 +135,7 @@ private:
     bool valid_ = false;
     int32_t width_ = 0, height_ = 0, across_ = 0, down_ = 0;
     std::vector<uint64_t> slots_;
+    MessageHost *messages_ = &StandardErrorMessages();
 };
 
 template <class Visit> void CBlockImage::ForEachPiece(SExtent rect, Visit &&visit) const

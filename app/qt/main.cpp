@@ -46,9 +46,11 @@ int main(int argc, char **argv)
     const pv::ProgramDescription program{"pictavella3", kUsage};
     if (auto status = pv::HandleStandardOptions(program, argc, argv))
         return *status;
-    const pv::StartOptions options = pv::ParseCommandLine({argv + 1, size_t(argc - 1)});
+    // Before any window, and in unattended runs throughout, messages go to stderr.
+    pv::MessageHost &console = pv::StandardErrorMessages();
+    const pv::StartOptions options = pv::ParseCommandLine({argv + 1, size_t(argc - 1)}, console);
     if (options.unattended)
-        return pv::ReportResult(options, pv::RunUnattendedJob(options));
+        return pv::ReportResult(options, pv::RunUnattendedJob(options, console), console);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictavella3"));
@@ -62,8 +64,7 @@ int main(int argc, char **argv)
         return 0;
 
     pv::DialogMessages dialogs;
-    pv::SetMessageHost(&dialogs);
-    pv::AppSession session(pv::SessionFiles::Standard());
+    pv::AppSession session(pv::SessionFiles::Standard(), dialogs);
     if (!session.Begin(pv::GatherSystemInfo()))
         return 1;
     const QString title = QString::fromStdString(pv::ApplicationTitle(false));
@@ -76,6 +77,5 @@ int main(int argc, char **argv)
     window.show();
     const int status = app.exec();
     session.End();
-    pv::SetMessageHost(nullptr);
     return status;
 }

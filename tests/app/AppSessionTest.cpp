@@ -75,7 +75,7 @@ TEST_F(AppSessionTest, LanguageTables)
         if (c.inDataFolder)
             Table(root_ / "share", c.inDataFolder);
         messages_.warnings.clear();
-        AppSession session(Files());
+        AppSession session(Files(), messages_);
         EXPECT_EQ(c.starts, session.Begin(SystemInfo{}));
         EXPECT_EQ(c.greeting, session.texts.Text("hello", "こんにちは"));
         if (c.starts) {
@@ -92,13 +92,13 @@ TEST_F(AppSessionTest, LanguageTables)
 TEST_F(AppSessionTest, SettingsComeBackAtTheNextStart)
 {
     {
-        AppSession first(Files());
+        AppSession first(Files(), messages_);
         ASSERT_TRUE(first.Begin(SystemInfo{}));
         EXPECT_EQ(8, first.profile.undoMax) << "the default";
         first.profile.undoMax = 23;
         first.End();
     }
-    AppSession second(Files());
+    AppSession second(Files(), messages_);
     ASSERT_TRUE(second.Begin(SystemInfo{}));
     EXPECT_EQ(23, second.profile.undoMax);
     EXPECT_EQ(CAppProfile::kCurrentVersion, second.profile.appVerID);
@@ -126,7 +126,7 @@ TEST_F(AppSessionTest, ADamagedSettingsFileLosesOnlyItsBadLinesAndIsKept)
             fs::create_directories(settings / "inside");
         messages_.warnings.clear();
         {
-            AppSession session(Files());
+            AppSession session(Files(), messages_);
             ASSERT_TRUE(session.Begin(SystemInfo{}));
             EXPECT_EQ(c.undoMax, session.profile.undoMax);
             ASSERT_EQ(1u, messages_.warnings.size()) << "reported once";
@@ -145,7 +145,7 @@ TEST_F(AppSessionTest, ADamagedSettingsFileLosesOnlyItsBadLinesAndIsKept)
         EXPECT_EQ("", saved.problem);
         EXPECT_EQ(c.undoMax, saved.store.ReadInt("config", "undoMax"));
 
-        AppSession next(Files());
+        AppSession next(Files(), messages_);
         ASSERT_TRUE(next.Begin(SystemInfo{}));
         next.End();
         EXPECT_EQ(1u, messages_.warnings.size()) << "the saved file is whole";
@@ -155,7 +155,7 @@ TEST_F(AppSessionTest, ADamagedSettingsFileLosesOnlyItsBadLinesAndIsKept)
 TEST_F(AppSessionTest, ALanguageTableThatCannotBeReadStopsTheStart)
 {
     fs::create_directories(root_ / "bin" / kLanguageTableName);
-    AppSession session(Files());
+    AppSession session(Files(), messages_);
     EXPECT_FALSE(session.Begin(SystemInfo{}));
     ASSERT_EQ(1u, messages_.warnings.size());
     EXPECT_NE(std::string::npos, messages_.warnings[0].find("Failed to load")) << messages_.warnings[0];

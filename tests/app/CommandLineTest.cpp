@@ -38,7 +38,7 @@ TEST(CommandLine, Switches)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.empty() ? "" : c.args.front());
         KeptMessages messages;
-        const StartOptions options = ParseCommandLine(c.args);
+        const StartOptions options = ParseCommandLine(c.args, messages);
         EXPECT_EQ(c.unattended, options.unattended);
         EXPECT_EQ(c.viewer, options.viewer);
         EXPECT_EQ(c.folder, options.outputFolder);

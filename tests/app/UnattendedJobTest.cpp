@@ -88,7 +88,7 @@ protected:
 TEST_F(UnattendedJob, RenderWritesThePictureAndASealedCopy)
 {
     const fs::path input = Record("paint.pe3");
-    ASSERT_EQ(kRendered, RunUnattendedJob(Render(input))) << (messages_.warnings.empty() ? "" : messages_.warnings[0]);
+    ASSERT_EQ(kRendered, RunUnattendedJob(Render(input), messages_)) << (messages_.warnings.empty() ? "" : messages_.warnings[0]);
 
     // The picture is what was painted, read back from the BMP's own bytes: bottom-up rows of
     // blue, green and red, each padded to four bytes.
@@ -164,7 +164,7 @@ TEST_F(UnattendedJob, Results)
         const std::vector<uint8_t> before = Bytes(folder_ / "in" / c.name);
         StartOptions options = Render(folder_ / "in" / c.name, c.viewer);
         options.outputFolder = *c.output ? (folder_ / c.output).string() : "";
-        EXPECT_EQ(c.code, RunUnattendedJob(options));
+        EXPECT_EQ(c.code, RunUnattendedJob(options, messages_));
         EXPECT_EQ(before, Bytes(folder_ / "in" / c.name)) << "the input is never written";
         for (const char *file : c.written) {
             EXPECT_TRUE(fs::exists(folder_ / file)) << file;
@@ -191,7 +191,7 @@ TEST_F(UnattendedJob, ReportLeavesMarkersAndWritesTheCode)
         ASSERT_EQ(0, ::pipe(pipe));
         StartOptions options = Render(folder_ / "in" / "job.pe3");
         options.reportFd = pipe[1];
-        EXPECT_EQ(c.status, ReportResult(options, c.code));
+        EXPECT_EQ(c.status, ReportResult(options, c.code, messages_));
         ::close(pipe[1]);
         char text[16] = {};
         EXPECT_GT(::read(pipe[0], text, sizeof text - 1), 0);
@@ -211,7 +211,7 @@ TEST_F(UnattendedJob, AMarkerThatCannotBeMadeIsReported)
     StartOptions options = Render(folder_ / "in" / "job.pe3");
     options.outputFolder = (folder_ / "not-a-folder").string();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(10, ReportResult(options, kCannotOpen));
+    EXPECT_EQ(10, ReportResult(options, kCannotOpen, messages_));
     EXPECT_EQ("10\n", testing::internal::GetCapturedStdout());
     ASSERT_EQ(1u, messages_.warnings.size());
     EXPECT_NE(std::string::npos, messages_.warnings[0].find("job.bad: the marker file cannot be made"));

@@ -22,15 +22,10 @@ namespace {
 using events::PacketGroup;
 using events::PacketId;
 
-// Answers every question with yes, keeping the warnings.
-class YesMessages : public RecordedMessages {
-public:
-    MessageAnswer Ask(std::string_view, MessageButtons) override { return MessageAnswer::Yes; }
-};
-
 struct Picture {
     Picture() : paper(TPaper::CreatePaper(host, 8, pen)) { EXPECT_TRUE(paper); }
-    HeadlessPaperHost host;
+    RecordedMessages messages; // what the paper and the player warned of and asked
+    HeadlessPaperHost host{messages};
     TStroke pen;
     TFlowImage image;
     std::unique_ptr<TPaper> paper;
@@ -217,7 +212,6 @@ TEST(EventPlayer, StartResults)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        RecordedMessages messages;
         Picture picture;
         EventPlayer player(*picture.paper, picture.image, picture.pen);
         EXPECT_EQ(c.expected, player.StartStream(c.stream.bytes, 1, c.unattended));
@@ -295,7 +289,6 @@ TEST(EventPlayer, FilesThatCannotStart)
 
 TEST(EventPlayer, SealedStreamPlaysButIsNotContinued)
 {
-    RecordedMessages messages;
     const Stream stream = Stream().Add<PacketId::PaperFlags>({events::paper_flags::kSealed}).Paper(40, 30).End();
     Replay replay(stream.bytes, 2);
     ASSERT_EQ(PlaybackStart::Started, replay.start);
@@ -446,8 +439,8 @@ TEST(EventPlayer, StopFinishesTheStrokeAndLeavesAStepBoundary)
     ASSERT_EQ(PlaybackStart::Started, whole.start);
     ASSERT_EQ(PlaybackStep::Finished, PlayToEnd(whole.player, whole.now));
 
-    YesMessages yes;
     Replay replay(stream.bytes, 4);
+    replay.picture.messages.answer = MessageAnswer::Yes;
     ASSERT_EQ(PlaybackStart::Started, replay.start);
     replay.player.SetWait(true);
     ASSERT_EQ(PlaybackStep::Stepped, replay.player.Step(100));

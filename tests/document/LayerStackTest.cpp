@@ -16,6 +16,7 @@ TEST(LayerStack, AddingNamingAndOrder)
 {
     RecordedMessages messages;
     CLayerMngr m;
+    m.SetMessageHost(messages);
     m.SetPaperSize(64, 48);
     EXPECT_EQ(-1, m.Active());
     EXPECT_EQ(0, m.AddLayer(0, 64, 48, kNormalMode, false, 255, true)) << "index 0 of an empty list appends";

@@ -14,11 +14,13 @@ namespace {
 // The canvas window as the tests see it: what the paper asked it to do.
 class RecordingHost : public HeadlessPaperHost {
 public:
+    RecordingHost() : HeadlessPaperHost(messages) {}
     void InvalidateRect(const SEdgeRect &rect) override { invalidated.push_back(rect); }
     void InvalidateAll() override { ++wholeRepaints; }
     void RefreshLayerWindow() override { ++layerWindowRefreshes; }
     void BeginWait() override { ++waitDepth; }
     void EndWait() override { --waitDepth; }
+    RecordedMessages messages;
     std::vector<SEdgeRect> invalidated;
     int wholeRepaints = 0, layerWindowRefreshes = 0, waitDepth = 0;
 };
@@ -90,14 +92,25 @@ TEST(Paper, PaperColourIsUndone)
     EXPECT_EQ(0xFFFFFFu, p.paper->PaperColour());
 }
 
+TEST(Paper, WarningsGoToThePapersOwnWindow)
+{
+    NewPaper first, second;
+    EXPECT_EQ(-1, first.paper->Layers().AddLayer(-1, 10, 10, kNormalMode, false, 255, true));
+    EXPECT_EQ((std::vector<std::string>{"不正なﾚｲﾔｲﾝﾃﾞｯｸｽです!"}), first.host.messages.warnings);
+    EXPECT_TRUE(second.host.messages.warnings.empty());
+    // A layer that joins the stack later speaks through the same window.
+    const int32_t added = second.paper->Layers().AppendLayer(10, 10, kNormalMode, true, 255, true);
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(&second.host.messages, &second.paper->LayerAt(added)->Messages());
+}
+
 TEST(Paper, UndoCountZeroKeepsNoHistory)
 {
-    RecordedMessages messages;
     NewPaper p(0);
     EXPECT_FALSE(p.paper->UndoEnabled());
     EXPECT_FALSE(p.paper->PushRegionUndo(0, {0, 0, 5, 5}, UndoKind::Fill));
     EXPECT_FALSE(p.paper->CanUndo(0));
-    EXPECT_TRUE(messages.warnings.empty());
+    EXPECT_TRUE(p.host.messages.warnings.empty());
     ASSERT_TRUE(p.paper->SetUndoCount(5));
     EXPECT_TRUE(p.paper->PushRegionUndo(0, {0, 0, 5, 5}, UndoKind::Fill));
 }

@@ -13,12 +13,11 @@ namespace pv::test {
 
 class RecordedMessages : public MessageHost {
 public:
-    RecordedMessages() { SetMessageHost(this); }
-    ~RecordedMessages() override { SetMessageHost(nullptr); }
     void Warning(std::string_view text) override { warnings.emplace_back(text); }
     void Information(std::string_view) override {}
-    MessageAnswer Ask(std::string_view, MessageButtons) override { return MessageAnswer::Cancel; }
+    MessageAnswer Ask(std::string_view, MessageButtons) override { return answer; }
     std::vector<std::string> warnings;
+    MessageAnswer answer = MessageAnswer::Cancel; // to every question
 };
 
 inline std::vector<int32_t> Serials(const CLayerMngr &m)

@@ -67,7 +67,6 @@ TEST(UndoAttribute, OffsetsAndNames)
 
 TEST(UndoAttribute, LayerAndMaskMoveTogetherOrNotAtAll)
 {
-    RecordedMessages messages;
     FakePaper paper(1);
     CLayerData &layer = paper.Layer(0);
     CMaskData &mask = *paper.masks->Current();
@@ -92,7 +91,7 @@ TEST(UndoAttribute, LayerAndMaskMoveTogetherOrNotAtAll)
     EXPECT_EQ(-5, layer.offsetX);
     EXPECT_EQ(0, paper.masks->Current()->ox);
     EXPECT_FALSE(paper.undo.CanUndo());
-    EXPECT_EQ(1u, messages.warnings.size());
+    EXPECT_EQ(1u, paper.messages.warnings.size());
 }
 
 } // namespace

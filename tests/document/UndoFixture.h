@@ -21,6 +21,8 @@ public:
     explicit FakePaper(int layers = 2, int32_t undoCount = 8)
         : stack(std::make_unique<CLayerMngr>()), masks(std::make_unique<CMaskMngr>(kSide, kSide))
     {
+        stack->SetMessageHost(messages);
+        undo.SetMessageHost(messages);
         stack->SetPaperSize(kSide, kSide);
         for (int i = 0; i < layers; ++i)
             stack->AppendLayer(kSide, kSide, kNormalMode, false, 255, true);
@@ -35,6 +37,7 @@ public:
     std::unique_ptr<CLayerMngr> ExchangeLayerStack(std::unique_ptr<CLayerMngr> s) override
     {
         std::swap(stack, s);
+        stack->SetMessageHost(messages);
         masks->SetPaperSize(stack->PaperWidth(), stack->PaperHeight());
         return s;
     }
@@ -76,6 +79,7 @@ public:
         return stack->RedoStep(undo, index, kind, rect);
     }
 
+    RecordedMessages messages; // what the stack and the history warned of
     std::unique_ptr<CLayerMngr> stack;
     std::unique_ptr<CMaskMngr> masks;
     uint32_t colour = 0x00FFFFFF;

@@ -42,7 +42,6 @@ TEST(UndoLimits, HeavyRecordsAndTheSlack)
 
 TEST(UndoLimits, ChangingTheCounts)
 {
-    RecordedMessages messages;
     FakePaper paper(1, 8);
     paper.undo.PushAttributeRecord(&paper.Layer(0), UndoKind::Opacity);
     for (int i = 0; i < 5; ++i)
@@ -62,7 +61,7 @@ TEST(UndoLimits, ChangingTheCounts)
     EXPECT_EQ(0, paper.undo.RedoList().HeavyCount());
     EXPECT_FALSE(paper.undo.Enabled());
     EXPECT_FALSE(paper.Stroke(0, {0, 0, 4, 4}, 0xFF000000)) << "pushes are off";
-    EXPECT_TRUE(messages.warnings.empty()) << "a disabled history is no failure";
+    EXPECT_TRUE(paper.messages.warnings.empty()) << "a disabled history is no failure";
 }
 
 TEST(UndoLimits, LayerHistoryHasFixedCapacity)
@@ -104,9 +103,9 @@ public:
 
 TEST(UndoLimits, FailedPushClearsBothLists)
 {
-    RecordedMessages messages;
     FakePaper paper(1);
     FailingUndoMngr undo;
+    undo.SetMessageHost(paper.messages);
     undo.Create(&paper, CUndoMngrEx::kSlack, 8, 8, paper.stack.get());
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(undo.PushRegionRecord(paper.Layer(0), {0, 0, 8, 8}, UndoKind::Stroke));
@@ -117,7 +116,7 @@ TEST(UndoLimits, FailedPushClearsBothLists)
     EXPECT_FALSE(undo.PushAttributeRecord(&paper.Layer(0), UndoKind::Opacity));
     EXPECT_FALSE(undo.CanUndo()) << "older records would apply across the unrecorded change";
     EXPECT_FALSE(undo.CanRedo());
-    EXPECT_EQ((std::vector<std::string>{CUndoMngr::kPushFailedMessage}), messages.warnings);
+    EXPECT_EQ((std::vector<std::string>{CUndoMngr::kPushFailedMessage}), paper.messages.warnings);
 
     undo.fail = false;
     EXPECT_FALSE(undo.PushRegionRecord(paper.Layer(0), {0, 0, 8, 8}, UndoKind::Opacity)) << "a kind of another type";

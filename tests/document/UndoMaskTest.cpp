@@ -135,7 +135,6 @@ TEST(UndoMask, EveryKindBothWays)
 
 TEST(UndoMask, RecordOfAReplacedMaskFails)
 {
-    RecordedMessages messages;
     FakePaper paper(1);
     Select(*paper.masks, 0, {4, 4, 20, 20});
     ASSERT_TRUE(paper.masks->MoveBy(2, 2));
@@ -164,7 +163,6 @@ void ExpectSoleOwners(const FakePaper &paper)
 void Play(const std::string &script)
 {
     SCOPED_TRACE(script);
-    RecordedMessages messages;
     FakePaper paper(1, 3);
     paper.Image(0).SetAlpha({0, 0, 9, 9}, 255);
     Select(*paper.masks, 0, {1, 1, 9, 9});

@@ -63,7 +63,6 @@ TEST(UndoRegion, FilterRecordTakesTheCopy)
     EXPECT_EQ(filtered, Pixels(paper.Image(0)));
 
     auto wrongSize = std::make_unique<CBlockVMTC>(10, 10);
-    RecordedMessages messages;
     EXPECT_FALSE(paper.undo.PushFilterRecord(paper.Layer(0), std::move(wrongSize), UndoKind::Filter));
 }
 
@@ -204,13 +203,12 @@ TEST(UndoRegion, DeletedLayerComesBackForItsStroke)
 
 TEST(UndoRegion, RecordOfAVanishedLayerIsDropped)
 {
-    RecordedMessages messages;
     FakePaper paper(2);
     paper.Stroke(0, {0, 0, 8, 8}, 0xFF000000);
     paper.Stroke(1, {0, 0, 8, 8}, 0xFF000000);
     paper.stack->Delete(1); // gone without a record
     EXPECT_FALSE(paper.Undo());
-    EXPECT_EQ(1u, messages.warnings.size());
+    EXPECT_EQ(1u, paper.messages.warnings.size());
     EXPECT_FALSE(paper.undo.CanUndo()) << "the whole history is cleared";
     EXPECT_FALSE(paper.undo.CanRedo());
 }

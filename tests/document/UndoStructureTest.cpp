@@ -206,7 +206,6 @@ TEST(UndoStructure, WholeStackExchanges)
 
 TEST(UndoStructure, PushesCheckWhatTheyKeep)
 {
-    RecordedMessages messages;
     FakePaper paper(2);
     const int32_t serial = paper.Layer(1).serial;
     EXPECT_FALSE(paper.undo.PushStructureRecord(UndoKind::MergeDown, paper.Layer(0).serial, {}, {1, serial}));

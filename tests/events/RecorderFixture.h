@@ -86,10 +86,9 @@ protected:
                                  return refuseSegments_ ? nullptr : AllocateSegmentMemory(size);
                              }})
     {
-        SetMessageHost(&messages_);
+        paper_.messages = &messages_;
         pen_.ApplyDefaults(0);
     }
-    ~RecorderTest() override { SetMessageHost(nullptr); }
 
     // A new paper as the paper records it.
     void StartNewPaper()
