@@ -20,6 +20,7 @@ TPaper::TPaper(PaperHost &host, int32_t undoCount, events::RecorderOptions recor
 {
     composite_.Resize(1, 1);
     layers_->SetMessageHost(host.Messages());
+    masks_->SetMessageHost(host.Messages());
     undo_->SetMessageHost(host.Messages());
     undo_->Create(this, CUndoMngrEx::kSlack, undoCount, undoCount, layers_.get());
     layers_->DropUndoHistories();
@@ -474,8 +475,10 @@ std::unique_ptr<CLayerMngr> TPaper::ExchangeLayerStack(std::unique_ptr<CLayerMng
 
 std::unique_ptr<CMaskMngr> TPaper::ExchangeMasks(std::unique_ptr<CMaskMngr> masks)
 {
-    if (masks)
+    if (masks) {
         std::swap(masks_, masks);
+        masks_->SetMessageHost(host_.Messages());
+    }
     return masks;
 }
 

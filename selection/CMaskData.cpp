@@ -22,9 +22,17 @@ CMaskData::CMaskData(int32_t index, int32_t width, int32_t height) : CMaskData(i
     CreateImage(width, height);
 }
 
+void CMaskData::SetMessageHost(MessageHost &messages)
+{
+    messages_ = &messages;
+    if (image_)
+        image_->SetMessageHost(messages);
+}
+
 std::unique_ptr<CMaskData> CMaskData::Copy() const
 {
     auto copy = std::make_unique<CMaskData>(index);
+    copy->SetMessageHost(*messages_);
     copy->name = name;
     copy->ox = ox;
     copy->oy = oy;
@@ -44,6 +52,7 @@ bool CMaskData::CreateImage(int32_t width, int32_t height)
         return false;
     }
     image_ = std::move(image);
+    image_->SetMessageHost(*messages_);
     return true;
 }
 

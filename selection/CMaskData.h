@@ -23,6 +23,10 @@ public:
     CMaskData &operator=(const CMaskData &) = delete;
     std::unique_ptr<CMaskData> Copy() const;
 
+    // Where the mask's image tells of failures: its paper's window; stderr until the mask
+    // joins a list.
+    void SetMessageHost(MessageHost &messages);
+
     int32_t index = 0;
     int32_t serial = 0;
     std::string name;
@@ -48,6 +52,7 @@ public:
 private:
     std::unique_ptr<CBlockVCH> image_;
     TTC thumbnail_;
+    MessageHost *messages_ = &StandardErrorMessages();
 };
 
 } // namespace pv

@@ -80,6 +80,8 @@ int32_t CMaskMngr::InsertNew(int32_t index)
 int32_t CMaskMngr::Insert(int32_t index, std::unique_ptr<CMaskData> mask)
 {
     const int32_t at = std::clamp(index, 0, Count());
+    if (mask)
+        mask->SetMessageHost(*messages_);
     masks_.insert(masks_.begin() + at, std::move(mask));
     Renumber();
     return at;
@@ -123,6 +125,7 @@ std::unique_ptr<CMaskData> CMaskMngr::Replace(int32_t index, std::unique_ptr<CMa
 {
     if (!At(index) || !mask)
         return nullptr;
+    mask->SetMessageHost(*messages_);
     std::swap(masks_[size_t(index)], mask);
     Renumber();
     return mask;
@@ -327,6 +330,13 @@ bool CMaskMngr::MoveBy(int32_t dx, int32_t dy)
     return true;
 }
 
+void CMaskMngr::SetMessageHost(MessageHost &messages)
+{
+    messages_ = &messages;
+    for (const auto &mask : masks_)
+        mask->SetMessageHost(messages);
+}
+
 std::unique_ptr<CMaskMngr> CMaskMngr::ScaledTo(int32_t width, int32_t height, bool smooth) const
 {
     if (paperWidth_ <= 0 || paperHeight_ <= 0 || width <= 0 || height <= 0)
@@ -362,6 +372,7 @@ std::unique_ptr<CMaskMngr> CMaskMngr::ScaledTo(int32_t width, int32_t height, bo
         copy->UpdateThumbnail();
         scaled->masks_.push_back(std::move(copy));
     }
+    scaled->SetMessageHost(*messages_);
     scaled->Renumber();
     scaled->current_ = current_;
     scaled->nameCounter_ = nameCounter_;

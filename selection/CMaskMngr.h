@@ -18,6 +18,9 @@ public:
     CMaskMngr(int32_t paperWidth, int32_t paperHeight);
 
     void SetPaperSize(int32_t width, int32_t height);
+    // Where the masks tell of failures: the paper's window; stderr until the paper says. Masks
+    // that join the list later take it too.
+    void SetMessageHost(MessageHost &messages);
     int32_t Count() const { return int32_t(masks_.size()); }
     CMaskData *At(int32_t i) const { return i >= 0 && i < Count() ? masks_[size_t(i)].get() : nullptr; }
     int32_t CurrentIndex() const { return current_; }
@@ -69,6 +72,7 @@ private:
     int32_t current_ = 0;
     int32_t nameCounter_ = 0;
     int32_t paperWidth_, paperHeight_;
+    MessageHost *messages_ = &StandardErrorMessages();
 };
 
 } // namespace pv
