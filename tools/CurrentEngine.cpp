@@ -77,6 +77,7 @@ void CurrentEngine(StrokeSurface &surface, FlowPixels &image, const TStroke &pen
     }
 
     dab.xMajor = xMajor;
+    RendererScratch &scratch = *surface.scratch;
     // The box of the dabs this segment draws, in work image coordinates.
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     float x = x2 + 0.5f, y = y2 + 0.5f, p = p2;
@@ -92,7 +93,6 @@ void CurrentEngine(StrokeSurface &surface, FlowPixels &image, const TStroke &pen
         x += sx;
         y += sy;
         p = std::clamp(p + sp, 0.0f, 1.0f);
-        RendererScratch &scratch = *surface.scratch;
         scratch.engineInt[0] = xMajor ? 1 : 0;
         scratch.engineInt[1] = 1; // a step position is held
         scratch.engineFloat[0] = x;

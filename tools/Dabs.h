@@ -13,7 +13,7 @@
 namespace pv {
 
 struct DabContext {
-    StrokeSurface &surface; // the target layer's stored pixels, which the blur reads
+    StrokeSurface &surface; // the paper as the renderer sees it (the blur reads the layer's pixels)
     FlowPixels &image;
     const TStroke &pen;
     StrokeTrack &track;

@@ -33,14 +33,17 @@ template <class Step> void ForEachPiece(std::span<uint8_t> data, Step &&step)
         step(data.subspan(at, std::min(kScramblePiece, data.size() - at)));
 }
 
-bool SizesAreValid(const Descriptor &d, size_t available)
-{
-    return d.width >= 1 && d.width <= kMaxSide && d.height >= 1 && d.height <= kMaxSide &&
-           uint64_t(d.uncompressedSize) == uint64_t(d.width) * uint64_t(d.height) * 4 &&
-           d.storedSize <= available && d.tailBytes <= d.storedSize && (d.form == 1 || d.groupSize >= 1);
-}
-
 } // namespace
+
+Decoded CheckDescriptor(const Descriptor &d, uint64_t available)
+{
+    if (d.form != 1 && d.form != 2)
+        return Decoded::BadForm;
+    const bool valid = d.width >= 1 && d.width <= kMaxSide && d.height >= 1 && d.height <= kMaxSide &&
+                       uint64_t(d.uncompressedSize) == uint64_t(d.width) * uint64_t(d.height) * 4 &&
+                       d.storedSize <= available && d.tailBytes <= d.storedSize && (d.form == 1 || d.groupSize >= 1);
+    return valid ? Decoded::Ok : Decoded::BadDescriptor;
+}
 
 Descriptor ParseDescriptor(const uint8_t *bytes)
 {
@@ -52,10 +55,8 @@ Descriptor ParseDescriptor(const uint8_t *bytes)
 
 Decoded DecodePixels(const Descriptor &d, std::span<const uint8_t> stored, std::vector<uint8_t> &pixels)
 {
-    if (d.form != 1 && d.form != 2)
-        return Decoded::BadForm;
-    if (!SizesAreValid(d, stored.size()))
-        return Decoded::BadDescriptor;
+    if (const Decoded check = CheckDescriptor(d, stored.size()); check != Decoded::Ok)
+        return check;
     std::vector<uint8_t> compressed(stored.begin(), stored.begin() + ptrdiff_t(d.storedSize - d.tailBytes));
     if (d.form == 2)
         Unscramble(compressed, d.groupSize, d.mask, d.stride);

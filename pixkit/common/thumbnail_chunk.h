@@ -37,8 +37,13 @@ enum class Decoded {
 // The descriptor from its 40 bytes.
 Descriptor ParseDescriptor(const uint8_t *bytes);
 
-// Checks the descriptor against the limits and against `stored` (the bytes that follow the
-// descriptor, at least its stored size), undoes form 2 and decompresses the pixels: width x
+// Ok when the form is known, the sizes are within the limits and agree, and the stored data
+// fit the `available` bytes that follow the descriptor; a reader checks this before it reads
+// the stored data.
+Decoded CheckDescriptor(const Descriptor &descriptor, uint64_t available);
+
+// Checks the descriptor (CheckDescriptor against the size of `stored`, the bytes that follow
+// the descriptor), undoes form 2 and decompresses the pixels: width x
 // height little-endian colour pixels, top row first.
 Decoded DecodePixels(const Descriptor &descriptor, std::span<const uint8_t> stored, std::vector<uint8_t> &pixels);
 

@@ -61,21 +61,25 @@ int ReadThumbnail(const char *name, DibBlocks &blocks)
     if (!walker.ReadData(chunk, raw, sizeof raw))
         return Fail(kBadSize, "thumbnail chunk too short", name);
     const thumbnail::Descriptor d = thumbnail::ParseDescriptor(raw);
-    // The stored data the descriptor claims, as far as the chunk holds them.
-    std::vector<uint8_t> stored(std::min<uint64_t>(d.storedSize, chunk.size - sizeof raw));
+    const auto refuse = [&](thumbnail::Decoded result) {
+        switch (result) {
+        case thumbnail::Decoded::BadForm:
+            return Fail(kBadForm, "unknown thumbnail form", name);
+        case thumbnail::Decoded::BadDescriptor:
+            return Fail(kBadSize, "thumbnail descriptor does not fit its chunk", name);
+        default:
+            return Fail(kShortRead, "thumbnail data do not decompress", name);
+        }
+    };
+    // Checked before the stored data are read, so a damaged descriptor costs no read.
+    if (const auto check = thumbnail::CheckDescriptor(d, chunk.size - sizeof raw); check != thumbnail::Decoded::Ok)
+        return refuse(check);
+    std::vector<uint8_t> stored(d.storedSize);
     if (!file.Read(stored.data(), stored.size()))
         return Fail(kShortRead, "thumbnail data cut short", name);
     std::vector<uint8_t> topDown;
-    switch (thumbnail::DecodePixels(d, stored, topDown)) {
-    case thumbnail::Decoded::Ok:
-        break;
-    case thumbnail::Decoded::BadForm:
-        return Fail(kBadForm, "unknown thumbnail form", name);
-    case thumbnail::Decoded::BadDescriptor:
-        return Fail(kBadSize, "thumbnail descriptor does not fit its chunk", name);
-    case thumbnail::Decoded::BadData:
-        return Fail(kShortRead, "thumbnail data do not decompress", name);
-    }
+    if (const auto decoded = thumbnail::DecodePixels(d, stored, topDown); decoded != thumbnail::Decoded::Ok)
+        return refuse(decoded);
 
     const size_t rowBytes = static_cast<size_t>(d.width) * 4;
     if (!blocks.MakeHeader(d.width, d.height, 32, 0, false) || !blocks.MakePixels(topDown.size()))
