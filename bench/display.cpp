@@ -2,8 +2,9 @@
 // recomposing a 256 x 256 changed rectangle (against composing the same rectangle of the
 // same stack held as plain images), and filling a 2560 x 1440 view image at zoom steps -4,
 // -2, 2, 5 and rotated by 30 degrees at 1:1, smooth view on (against cv::resize INTER_AREA /
-// INTER_LINEAR and cv::warpAffine INTER_LINEAR to the same sizes). Rates in calls/s: 500/s
-// is 2 ms per recompose, 62.5/s is one 60 Hz frame.
+// INTER_LINEAR and cv::warpAffine INTER_LINEAR to the same sizes, OpenCV on one thread).
+// Rates in calls/s: 500/s is 2 ms per recompose, 62.5/s is one 60 Hz frame. Each case runs on
+// one thread (<case>-t1, against the peer) and on the default number of threads (<case>).
 #include "common/BenchRate.h"
 #include "document/TPaper.h"
 #include "raster/ImageDrivers.h"
@@ -28,8 +29,18 @@ constexpr int kModes[8] = {3, 0, 4, 5, 3, 0, 4, 5};
 constexpr uint8_t kOpacities[8] = {255, 200, 128, 255, 90, 255, 180, 60};
 constexpr SEdgeRect kDirty{1000, 1200, 1256, 1456};
 
+// A host whose threads the case chooses: one, or the default number.
+class ThreadsHost : public HeadlessPaperHost {
+public:
+    const Workers &Pool() override { return oneThread ? one_ : HeadlessPaperHost::Pool(); }
+    bool oneThread = false;
+
+private:
+    Workers one_{1};
+};
+
 struct Picture {
-    HeadlessPaperHost host;
+    ThreadsHost host;
     TStroke pen;
     TFlowImage work;
     std::unique_ptr<TPaper> paper;
@@ -68,8 +79,9 @@ Picture &ThePicture()
     return p;
 }
 
-void Recompose(benchmark::State &state)
+void Recompose(benchmark::State &state, bool oneThread)
 {
+    ThePicture().host.oneThread = oneThread;
     TPaper &paper = *ThePicture().paper;
     for (auto _ : state)
         paper.Recompose(kDirty);
@@ -101,8 +113,9 @@ void SetView(TPaper &paper, int step, float degrees)
     paper.view.originY = std::max(paper.view.originY, 0);
 }
 
-void FillView(benchmark::State &state, int step, float degrees)
+void FillView(benchmark::State &state, int step, float degrees, bool oneThread)
 {
+    ThePicture().host.oneThread = oneThread;
     TPaper &paper = *ThePicture().paper;
     SetView(paper, step, degrees);
     for (auto _ : state)
@@ -137,8 +150,10 @@ void FillViewPeer(benchmark::State &state, int step, float degrees)
 #endif
 
 const bool kRegistered = [] {
-    benchmark::RegisterBenchmark("recompose256/ours", Recompose)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("recompose256/peer", RecomposePlain)->Unit(benchmark::kMillisecond);
+    // Each case on one thread against the peer's one (<case>-t1), then on the default number.
+    benchmark::RegisterBenchmark("recompose256-t1/ours", Recompose, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("recompose256-t1/peer", RecomposePlain)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("recompose256/ours", Recompose, false)->Unit(benchmark::kMillisecond)->UseRealTime();
     const struct {
         const char *name;
         int step;
@@ -146,12 +161,15 @@ const bool kRegistered = [] {
     } views[] = {{"view_step-4", -4, 0}, {"view_step-2", -2, 0}, {"view_step2", 2, 0}, {"view_step5", 5, 0},
                  {"view_rotated30", 0, 30}};
     for (const auto &v : views) {
-        benchmark::RegisterBenchmark((std::string(v.name) + "/ours").c_str(), FillView, v.step, v.degrees)
-            ->Unit(benchmark::kMillisecond);
+        const std::string name = v.name;
+        benchmark::RegisterBenchmark((name + "-t1/ours").c_str(), FillView, v.step, v.degrees, true)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef PV_BENCH_OPENCV
-        benchmark::RegisterBenchmark((std::string(v.name) + "/peer").c_str(), FillViewPeer, v.step, v.degrees)
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "-t1/peer").c_str(), FillViewPeer, v.step, v.degrees)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), FillView, v.step, v.degrees, false)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     return true;
 }();

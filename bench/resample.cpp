@@ -52,7 +52,7 @@ void OursRotated(benchmark::State &state)
     const TMTC &source = Source(1920);
     TMTC dest(1920, 1080);
     for (auto _ : state)
-        RotatedNearestView(source, dest, 0x00808080, 960, 540, 1.0 / 1.5, M_PI / 6);
+        RotatedNearestView(Workers(1), source, dest, 0x00808080, 960, 540, 1.0 / 1.5, M_PI / 6);
     pv::bench::SetRate(state, 1920.0 * 1080 / 1e6, "Mpix/s");
 }
 

@@ -3,7 +3,8 @@
 // against the same composition from plain images. The tiled layers are composed as the paper
 // composes them, a stage block at a time; the plain ones layer after layer over whole rows,
 // the order in which plain images compose fastest. Cases fill0, fill10, fill100 in Mpix/s of
-// paper; the memory the layers hold is printed after the BENCH lines.
+// paper; the memory the layers hold is printed after the BENCH lines. Each case runs on one
+// thread (<case>-t1, against the peer's one thread) and on the default number (<case>).
 #include "common/BenchRate.h"
 #include "raster/CBlockVMTC.h"
 #include "raster/ImageDrivers.h"
@@ -48,6 +49,7 @@ Stack &StackFor(int percent)
         }
         auto plain = std::make_unique<TMTC>(kSide, kSide);
         tiled->DrawInto(*plain, {0, 0});
+        tiled->Regions(); // rebuilt on first use: here, before several workers read it
         stack->tiled.push_back(std::move(tiled));
         stack->plain.push_back(std::move(plain));
     }
@@ -71,16 +73,17 @@ void PrintMemory(int percent)
     std::printf("# memory of the eight layers, fill%d: tiled %.1f MB, plain %.1f MB\n", percent, tiled / 1e6, plain / 1e6);
 }
 
-void Tiled(benchmark::State &state, int percent)
+void Tiled(benchmark::State &state, int percent, int threads)
 {
     Stack &stack = StackFor(percent);
+    const Workers workers(threads);
     static bool printed[101] = {};
     if (!printed[percent]) {
         printed[percent] = true;
         PrintMemory(percent);
     }
     for (auto _ : state) {
-        ComposeThroughStage(Paper(), {0, 0, kSide, kSide}, 0xFFFFFFFF, [&](TMTC &stage, SExtent block) {
+        ComposeThroughStage(workers, Paper(), {0, 0, kSide, kSide}, 0xFFFFFFFF, [&](TMTC &stage, SExtent block) {
             for (int l = 0; l < 8; ++l)
                 stack.tiled[size_t(l)]->ComposeIntoView(stage, kModes[l], kOpacities[l], nullptr, 255, {0, 0}, block);
         });
@@ -103,8 +106,10 @@ void Plain(benchmark::State &state, int percent)
 const bool kRegistered = [] {
     for (int percent : {0, 10, 100}) {
         const std::string name = "fill" + std::to_string(percent);
-        benchmark::RegisterBenchmark((name + "/ours").c_str(), Tiled, percent)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((name + "/peer").c_str(), Plain, percent)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "-t1/ours").c_str(), Tiled, percent, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((name + "-t1/peer").c_str(), Plain, percent)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), Tiled, percent, ChooseThreadCount(0))
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
     }
     return true;
 }();

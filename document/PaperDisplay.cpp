@@ -37,7 +37,12 @@ void TPaper::Recompose(SEdgeRect rect, bool withGrid)
 {
     if (!ClipToPaper(rect, width_, height_) || !composite_.IsValid())
         return;
-    ComposeThroughStage(composite_, Extent(rect), 0xFF000000 | paperColour_, [this](TMTC &stage, SExtent block) {
+    // The region lists are rebuilt on first use; bring them up to date here, so the workers
+    // below only read them.
+    for (int32_t i = 0; i < layers_->Count(); ++i)
+        if (const CBlockVMTC *image = layers_->At(i)->Image())
+            image->Regions();
+    ComposeThroughStage(host_.Pool(), composite_, Extent(rect), 0xFF000000 | paperColour_, [this](TMTC &stage, SExtent block) {
         for (int32_t i = 0; i < layers_->Count(); ++i) {
             const CLayerData &layer = *layers_->At(i);
             if (!layer.visible || layer.opacity == 0 || !layer.Image())
@@ -138,9 +143,9 @@ void TPaper::RenderSquare(SEdgeRect square, int32_t clientW, int32_t clientH)
     view.ViewCentre(clientW, clientH, cx, cy);
     const double z = view.ZoomFactor();
     if (view.SmoothRenderingNeeded())
-        RotatedAreaView(viewImage_, composite_, scaler_, view.backdrop, z, view.Angle(), Extent(square), cx, cy);
+        RotatedAreaView(host_.Pool(), viewImage_, composite_, scaler_, view.backdrop, z, view.Angle(), Extent(square), cx, cy);
     else
-        RotatedNearestView(composite_, viewImage_, view.backdrop, Extent(square), cx, cy, 1.0 / z, view.Angle());
+        RotatedNearestView(host_.Pool(), composite_, viewImage_, view.backdrop, Extent(square), cx, cy, 1.0 / z, view.Angle());
 }
 
 bool TPaper::RefreshViewImage(int32_t clientW, int32_t clientH)
@@ -154,7 +159,7 @@ bool TPaper::RefreshViewImage(int32_t clientW, int32_t clientH)
         int32_t x0 = 0, y0 = 0, x1 = width_, y1 = height_;
         view.PaperToWindowInt(clientW, clientH, x0, y0);
         view.PaperToWindowInt(clientW, clientH, x1, y1);
-        scaler_.Resample({0, 0, width_, height_}, {x0, y0, x1 - x0, y1 - y0});
+        scaler_.Resample({0, 0, width_, height_}, {x0, y0, x1 - x0, y1 - y0}, host_.Pool());
     } else {
         RenderSquare({0, 0, clientW, clientH}, clientW, clientH);
     }
@@ -194,7 +199,7 @@ PaintJob TPaper::PaintRect(SEdgeRect rect, int32_t clientW, int32_t clientH)
             window = {x0, y0, x1 + 1, y1 + 1};
             if (!IntersectEdge(window, client))
                 return job;
-            scaler_.Resample(Extent(rect), {x0, y0, x1 + 1 - x0, y1 + 1 - y0});
+            scaler_.Resample(Extent(rect), {x0, y0, x1 + 1 - x0, y1 + 1 - y0}, host_.Pool());
         } else {
             // Small rectangles aligned outward to 8, larger ones in 32 x 32 blocks aligned to 32,
             // so every scaled render stays small.

@@ -1,10 +1,12 @@
 // PaperHost: the canvas window as the paper sees it — repaint, the modified and
-// stroke-in-progress flags, the title, scroll ranges, the tool windows and the wait cursor.
+// stroke-in-progress flags, the title, scroll ranges, the tool windows, the wait cursor, and
+// the messages and threads the paper uses.
 // The desktop shell's canvas implements it; unattended runs use HeadlessPaperHost, tests a
 // recording fake.
 #pragma once
 
 #include "platform/Messages.h"
+#include "platform/Workers.h"
 #include "raster/ImageRect.h"
 
 #include <cstdint>
@@ -33,6 +35,8 @@ public:
     virtual void EndWait() = 0;
     // Where the paper's questions and warnings go.
     virtual MessageHost &Messages() = 0;
+    // The threads the paper composes and renders its view on.
+    virtual const Workers &Pool() = 0;
 };
 
 // The wait cursor for the lifetime of a scope, restored on every way out.
@@ -47,11 +51,15 @@ private:
     PaperHost &host_;
 };
 
-// A host without a window: it keeps the flags, repaints nothing and speaks through the message
-// host it is given (stderr unless told).
+// A host without a window: it keeps the flags, repaints nothing, speaks through the message
+// host it is given (stderr unless told) and works on the threads it is given (as many as
+// the environment asks for or the cores, unless told).
 class HeadlessPaperHost : public PaperHost {
 public:
-    explicit HeadlessPaperHost(MessageHost &messages = StandardErrorMessages()) : messages_(messages) {}
+    explicit HeadlessPaperHost(MessageHost &messages = StandardErrorMessages(), int threads = ChooseThreadCount(0))
+        : messages_(messages), workers_(threads)
+    {
+    }
     void InvalidateRect(const SEdgeRect &) override {}
     void InvalidateAll() override {}
     void SetModified(bool modified) override { modified_ = modified; }
@@ -67,9 +75,11 @@ public:
     void BeginWait() override {}
     void EndWait() override {}
     MessageHost &Messages() override { return messages_; }
+    const Workers &Pool() override { return workers_; }
 
 private:
     MessageHost &messages_;
+    Workers workers_;
     bool modified_ = false;
     int32_t points_ = 0;
 };

@@ -4,14 +4,16 @@
 // floats once otherwise. Every path stores the bytes of the per-pixel average.
 #pragma once
 
+#include "platform/Workers.h"
 #include "raster/AreaSpans.h"
 #include "raster/TMTC.h"
 
 namespace pv {
 
 // Destination pixel (destX + k, destY + j) becomes the average of column span k and row
-// span j of the source; pixels whose span is empty are left alone.
-void AverageColourRows(const TMTC &source, TMTC &dest, const AreaSpans &columns, const AreaSpans &rows, int32_t destX,
-                       int32_t destY);
+// span j of the source; pixels whose span is empty are left alone. Pieces of rows are
+// averaged on the workers; each pixel's bytes are the same on any number of threads.
+void AverageColourRows(const Workers &workers, const TMTC &source, TMTC &dest, const AreaSpans &columns,
+                       const AreaSpans &rows, int32_t destX, int32_t destY);
 
 } // namespace pv

@@ -2,7 +2,9 @@
 #include "raster/CScaleImage.h"
 
 #include "raster/AreaColour.h"
+#include "raster/AreaKernels.h"
 #include "raster/AreaSums.h"
+#include "raster/CpuFeatures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,11 +127,16 @@ template <class Ops, class Write> void CScaleImage::Render(const Ops &ops, Write
 
 bool CScaleImageTMTC::Resample(SExtent source, SExtent dest)
 {
+    return Resample(source, dest, Workers(1));
+}
+
+bool CScaleImageTMTC::Resample(SExtent source, SExtent dest, const Workers &workers)
+{
     if (!source_ || !dest_ || !Prepare(source, source_->Width(), source_->Height(), dest, dest_->Width(), dest_->Height()))
         return false;
     AreaSpans columns, rows;
     BuildSpans(columns, rows);
-    AverageColourRows(*source_, *dest_, columns, rows, destRect_.x, destRect_.y);
+    AverageColourRows(workers, *source_, *dest_, columns, rows, destRect_.x, destRect_.y);
     return true;
 }
 
@@ -144,10 +151,24 @@ void CScaleImageTMTC::SampleSquares(uint32_t *out, int32_t count, const int64_t 
                                     uint32_t outside) const
 {
     const ColourLanesOps ops{*source_};
-    for (int32_t i = 0; i < count; ++i)
-        if (size <= 0 || !AreaAverage(ops, lefts[i], tops[i], lefts[i] + size, tops[i] + size, source_->Width(),
-                                      source_->Height(), out + i))
-            out[i] = outside;
+    const int32_t width = source_->Width(), height = source_->Height();
+    // Squares no larger than a pixel go eight at a time where they lie inside the source; the
+    // kernel says which groups of each 32 it wrote and the rest are averaged one by one.
+    const ptrdiff_t rowStep = height > 1 ? source_->RowPixels(1) - source_->RowPixels(0) : width;
+    const bool vector = size > 0 && size <= kOne && VectorKernelsAvailable() && width < 32768 && height < 32768 &&
+                        int64_t(height) * std::abs(rowStep) < (int64_t(1) << 31);
+    for (int32_t from = 0; from < count; from += 32) {
+        const int32_t n = std::min(32, count - from);
+        const uint32_t written = vector ? kernels::SampleSmallSquaresAvx2({source_->RowPixels(0), rowStep, width, height,
+                                                                           lefts + from, tops + from, int32_t(size),
+                                                                           out + from, n})
+                                        : 0;
+        for (int32_t i = from; i < from + n; ++i)
+            if ((written >> ((i - from) / 8) & 1) == 0 &&
+                (size <= 0 ||
+                 !AreaAverage(ops, lefts[i], tops[i], lefts[i] + size, tops[i] + size, width, height, out + i)))
+                out[i] = outside;
+    }
 }
 
 bool CScaleImageCH::Resample(SExtent source, SExtent dest)

@@ -11,6 +11,7 @@
 // (AreaColour); the one-pixel average stays the plain per-pixel form they must agree with.
 #pragma once
 
+#include "platform/Workers.h"
 #include "raster/AreaSpans.h"
 #include "raster/CBlockVCH.h"
 #include "raster/CBlockVMTC.h"
@@ -55,11 +56,14 @@ class CScaleImageTMTC : public CScaleImage {
 public:
     CScaleImageTMTC(const TMTC *source, TMTC *dest) : source_(source), dest_(dest) {}
     void Bind(const TMTC *source, TMTC *dest) { source_ = source, dest_ = dest; }
+    // The second form shares the rows out among the workers.
     bool Resample(SExtent source, SExtent dest);
+    bool Resample(SExtent source, SExtent dest, const Workers &workers);
     // The area average of an edge rectangle (16.16) of the source into one pixel.
     bool SamplePixel(uint32_t *pixel, int64_t left, int64_t top, int64_t right, int64_t bottom) const;
     // SamplePixel for count squares of side `size` with the given top-left corners, into
-    // out[0..count); a square that misses the source gives `outside`.
+    // out[0..count); a square that misses the source gives `outside`. Squares no larger than
+    // a pixel are averaged eight at a time.
     void SampleSquares(uint32_t *out, int32_t count, const int64_t *lefts, const int64_t *tops, int64_t size,
                        uint32_t outside) const;
 

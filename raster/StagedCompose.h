@@ -3,11 +3,12 @@
 // layer, and a tiled layer touches it in short rows a whole image row apart, which the
 // processor cannot fetch ahead. The stage is small enough to stay in the processor's nearest
 // caches while every layer is laid on it, so the destination is written once, in whole rows
-// of the block.
+// of the block. Bands of blocks are independent, so they are built on several threads.
 #pragma once
 
 #include <algorithm>
 
+#include "platform/Workers.h"
 #include "raster/TMTC.h"
 
 namespace pv {
@@ -24,25 +25,29 @@ constexpr int32_t kStageHeight = 32;
 constexpr int64_t kStreamedPixels = 1 << 20;
 
 // Copies count pixels with stores that bypass the cache where the destination's alignment
-// allows. StreamingDone() orders those stores before anything that follows.
+// allows. StreamingDone() orders the calling thread's stores before anything that follows.
 void StreamPixels(uint32_t *dest, const uint32_t *source, int32_t count);
 void StreamingDone();
 
 // Builds rectangle rect of dest (clipped to it) block by block on blocks aligned to the
 // stage's size in dest coordinates: the stage is filled with background, then
 // compose(stage, block) lays everything on the stage's pixels from (0, 0) that belongs to
-// dest's rectangle block, and the block is copied to dest.
+// dest's rectangle block, and the block is copied to dest. Each band of blocks one stage
+// high goes to one worker with a stage of its own, so compose is called from several threads
+// at once and must only read what it shares.
 template <class ComposeBlock>
-void ComposeThroughStage(TMTC &dest, SExtent rect, uint32_t background, ComposeBlock &&compose)
+void ComposeThroughStage(const Workers &workers, TMTC &dest, SExtent rect, uint32_t background, ComposeBlock &&compose)
 {
     if (!dest.IsValid() || !ClipToImage(rect, dest.Width(), dest.Height()))
         return;
-    TMTC stage(kStageWidth, kStageHeight);
-    if (!stage.IsValid())
-        return;
     const bool stream = int64_t(rect.width) * rect.height >= kStreamedPixels;
     const int32_t right = rect.x + rect.width, bottom = rect.y + rect.height;
-    for (int32_t top = rect.y; top < bottom;) {
+    const int32_t firstBand = rect.y / kStageHeight, bands = (bottom - 1) / kStageHeight - firstBand + 1;
+    workers.ForEach(bands, [&](int64_t band) {
+        TMTC stage(kStageWidth, kStageHeight);
+        if (!stage.IsValid())
+            return;
+        const int32_t top = std::max(rect.y, int32_t(firstBand + band) * kStageHeight);
         const int32_t blockBottom = std::min(bottom, (top / kStageHeight + 1) * kStageHeight);
         for (int32_t left = rect.x; left < right;) {
             const int32_t blockRight = std::min(right, (left / kStageWidth + 1) * kStageWidth);
@@ -58,10 +63,9 @@ void ComposeThroughStage(TMTC &dest, SExtent rect, uint32_t background, ComposeB
             }
             left = blockRight;
         }
-        top = blockBottom;
-    }
-    if (stream)
-        StreamingDone();
+        if (stream)
+            StreamingDone();
+    });
 }
 
 } // namespace pv

@@ -2,41 +2,70 @@
 #include "raster/ViewSamplers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include <xmmintrin.h>
 
 namespace pv {
 namespace {
 
 int64_t ToFixed(double v) { return int64_t(std::nearbyint(v * 65536.0)); }
 
-} // namespace
+// View rows a worker's piece.
+constexpr int32_t kRowsPerPiece = 32;
 
-void RotatedNearestView(const TMTC &source, TMTC &dest, uint32_t backdrop, double offsetX, double offsetY, double scale,
-                        double angle)
+// Asks for the cache lines of source pixels [x0, x1) x [y0, y1), clipped to the source; an
+// area of more than a few hundred lines is left to the processor.
+void PrefetchArea(const TMTC &source, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 {
-    RotatedNearestView(source, dest, backdrop, {0, 0, dest.Width(), dest.Height()}, offsetX, offsetY, scale, angle);
+    x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, source.Width()), y1 = std::min<int64_t>(y1, source.Height());
+    if (x0 >= x1 || y0 >= y1 || (y1 - y0) * ((x1 - x0 + 15) / 16) > 512)
+        return;
+    for (int64_t y = y0; y < y1; ++y) {
+        const uint32_t *row = source.RowPixels(int32_t(y));
+        for (int64_t x = x0; x < x1; x += 16)
+            _mm_prefetch(reinterpret_cast<const char *>(row + x), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char *>(row + x1 - 1), _MM_HINT_T0);
+    }
 }
 
-void RotatedNearestView(const TMTC &source, TMTC &dest, uint32_t backdrop, SExtent rect, double offsetX,
+} // namespace
+
+void RotatedNearestView(const Workers &workers, const TMTC &source, TMTC &dest, uint32_t backdrop, double offsetX,
                         double offsetY, double scale, double angle)
+{
+    RotatedNearestView(workers, source, dest, backdrop, {0, 0, dest.Width(), dest.Height()}, offsetX, offsetY, scale,
+                       angle);
+}
+
+void RotatedNearestView(const Workers &workers, const TMTC &source, TMTC &dest, uint32_t backdrop, SExtent rect,
+                        double offsetX, double offsetY, double scale, double angle)
 {
     if (!dest.IsValid() || !ClipToImage(rect, dest.Width(), dest.Height()))
         return;
     const double c = std::cos(angle), s = std::sin(angle);
     const int64_t dx = int64_t(scale * c * 65536.0), dy = int64_t(scale * s * 65536.0);
     const uint64_t limitX = uint64_t(source.Width()) << 16, limitY = uint64_t(source.Height()) << 16;
-    for (int32_t i = rect.y; i < rect.y + rect.height; ++i) {
-        const double C = scale * (i - dest.Height() / 2), B = -scale * (dest.Width() / 2);
-        int64_t x = int64_t((c * B - s * C + offsetX) * 65536.0) + dx * rect.x;
-        int64_t y = int64_t((s * B + c * C + offsetY) * 65536.0) + dy * rect.x;
-        uint32_t *row = dest.RowPixels(i);
-        for (int32_t j = rect.x; j < rect.x + rect.width; ++j, x += dx, y += dy)
-            row[j] = (uint64_t(x) < limitX && uint64_t(y) < limitY) ? source.At(int32_t(x >> 16), int32_t(y >> 16)) : backdrop;
-    }
+    workers.ForEach((rect.height + kRowsPerPiece - 1) / kRowsPerPiece, [&](int64_t piece) {
+        const int32_t top = rect.y + int32_t(piece) * kRowsPerPiece;
+        for (int32_t i = top; i < std::min(top + kRowsPerPiece, rect.y + rect.height); ++i) {
+            const double C = scale * (i - dest.Height() / 2), B = -scale * (dest.Width() / 2);
+            int64_t x = int64_t((c * B - s * C + offsetX) * 65536.0) + dx * rect.x;
+            int64_t y = int64_t((s * B + c * C + offsetY) * 65536.0) + dy * rect.x;
+            uint32_t *row = dest.RowPixels(i);
+            for (int32_t j = rect.x; j < rect.x + rect.width; ++j, x += dx, y += dy)
+                row[j] = (uint64_t(x) < limitX && uint64_t(y) < limitY) ? source.At(int32_t(x >> 16), int32_t(y >> 16))
+                                                                        : backdrop;
+        }
+    });
 }
 
-bool RotatedAreaView(TMTC &dest, const TMTC &source, CScaleImageTMTC &resampler, uint32_t backdrop, double zoom,
-                     double angle, SExtent rect, double offsetX, double offsetY)
+bool RotatedAreaView(const Workers &workers, TMTC &dest, const TMTC &source, CScaleImageTMTC &resampler,
+                     uint32_t backdrop, double zoom, double angle, SExtent rect, double offsetX, double offsetY)
 {
     if (!dest.IsValid() || zoom <= 0 || !ClipToImage(rect, dest.Width(), dest.Height()))
         return false;
@@ -47,22 +76,52 @@ bool RotatedAreaView(TMTC &dest, const TMTC &source, CScaleImageTMTC &resampler,
     auto mul = [](int64_t a, int64_t b) { return (a * b) >> 16; };
     // A turned view row runs diagonally through the source, a new source row (and page) every
     // few pixels; small blocks of the view keep what they read close together. In each block
-    // row the squares' corners come first, then the piece is sampled in one call.
-    constexpr int32_t kBlockW = 32, kBlockH = 32;
-    int64_t lefts[kBlockW], tops[kBlockW];
-    for (int32_t by = rect.y; by < rect.y + rect.height; by += kBlockH)
+    // row the squares' corners come first, then the piece is sampled in one call. A row of
+    // blocks is one worker's piece.
+    constexpr int32_t kBlockW = 32, kBlockH = kRowsPerPiece;
+    auto corner = [&](int32_t x, int32_t y, int64_t &left, int64_t &top) {
+        const int64_t A = mul((int64_t(x) << 16) + 0x8000 - halfW, g), B = mul((int64_t(y) << 16) + 0x8000 - halfH, g);
+        left = mul(A, c) - mul(B, s) + ox + half;
+        top = mul(A, s) + mul(B, c) + oy + half;
+    };
+    // The source a block reads lies on rows a few pixels apart that the processor cannot
+    // guess, so each block asks for the next block's source while it samples its own.
+    auto prefetchBlock = [&](int32_t bx, int32_t by, int32_t w, int32_t h) {
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+        for (const auto &[x, y] : {std::pair{bx, by}, {bx + w, by}, {bx, by + h}, {bx + w, by + h}}) {
+            int64_t left = 0, top = 0;
+            corner(x, y, left, top);
+            x0 = std::min(x0, left), y0 = std::min(y0, top);
+            x1 = std::max(x1, left + g), y1 = std::max(y1, top + g);
+        }
+        PrefetchArea(source, x0 >> 16, y0 >> 16, (x1 >> 16) + 1, (y1 >> 16) + 1);
+    };
+    // A corner is a sum of a part that depends on the column alone and one that depends on the
+    // row alone; the columns' parts are worked out once.
+    std::vector<int64_t> columnX(size_t(rect.width)), columnY(size_t(rect.width));
+    for (int32_t i = 0; i < rect.width; ++i) {
+        const int64_t A = mul((int64_t(rect.x + i) << 16) + 0x8000 - halfW, g);
+        columnX[size_t(i)] = mul(A, c) + ox + half;
+        columnY[size_t(i)] = mul(A, s) + oy + half;
+    }
+    workers.ForEach((rect.height + kBlockH - 1) / kBlockH, [&](int64_t piece) {
+        const int32_t by = rect.y + int32_t(piece) * kBlockH, h = std::min(kBlockH, rect.y + rect.height - by);
+        int64_t lefts[kBlockW], tops[kBlockW];
         for (int32_t bx = rect.x; bx < rect.x + rect.width; bx += kBlockW) {
             const int32_t w = std::min(kBlockW, rect.x + rect.width - bx);
-            for (int32_t y = by; y < std::min(by + kBlockH, rect.y + rect.height); ++y) {
-                const int64_t B = mul((int64_t(y) << 16) + 0x8000 - halfH, g);
+            if (bx + w < rect.x + rect.width)
+                prefetchBlock(bx + w, by, std::min(kBlockW, rect.x + rect.width - bx - w), h);
+            const size_t column = size_t(bx - rect.x);
+            for (int32_t y = by; y < by + h; ++y) {
+                const int64_t B = mul((int64_t(y) << 16) + 0x8000 - halfH, g), rowX = mul(B, s), rowY = mul(B, c);
                 for (int32_t i = 0; i < w; ++i) {
-                    const int64_t A = mul((int64_t(bx + i) << 16) + 0x8000 - halfW, g);
-                    lefts[i] = mul(A, c) - mul(B, s) + ox + half;
-                    tops[i] = mul(A, s) + mul(B, c) + oy + half;
+                    lefts[i] = columnX[column + size_t(i)] - rowX;
+                    tops[i] = columnY[column + size_t(i)] + rowY;
                 }
                 resampler.SampleSquares(dest.RowPixels(y) + bx, w, lefts, tops, g, backdrop);
             }
         }
+    });
     return true;
 }
 

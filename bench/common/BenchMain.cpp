@@ -1,5 +1,6 @@
 // The main of every benchmark program: runs the registered cases and prints BENCH lines,
-// pairing "<case>/ours" with "<case>/peer". With --benchmark_repetitions the median is used.
+// pairing "<case>/ours" with "<case>/peer" and giving the time of one call of ours in ms. With
+// --benchmark_repetitions the median is used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace {
 
 struct Side {
     double rate = 0;
+    double milliseconds = 0; // a call
     bool present = false;
 };
 
@@ -50,6 +52,7 @@ public:
             if (s.present && !median)
                 continue; // keep the median once repetitions have produced one
             s.rate = counter->second.value;
+            s.milliseconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             s.present = true;
             c.unit = run.report_label;
         }
@@ -62,11 +65,11 @@ public:
             if (!c.ours.present)
                 continue;
             if (c.peer.present && c.peer.rate > 0)
-                std::printf("BENCH %s ours=%.4g peer=%.4g unit=%s ratio=%.3f\n", name.c_str(),
-                            c.ours.rate, c.peer.rate, c.unit.c_str(), c.ours.rate / c.peer.rate);
+                std::printf("BENCH %s ours=%.4g peer=%.4g unit=%s ratio=%.3f ms=%.3g\n", name.c_str(),
+                            c.ours.rate, c.peer.rate, c.unit.c_str(), c.ours.rate / c.peer.rate, c.ours.milliseconds);
             else
-                std::printf("BENCH %s ours=%.4g peer=- unit=%s ratio=-\n", name.c_str(),
-                            c.ours.rate, c.unit.c_str());
+                std::printf("BENCH %s ours=%.4g peer=- unit=%s ratio=- ms=%.3g\n", name.c_str(),
+                            c.ours.rate, c.unit.c_str(), c.ours.milliseconds);
         }
         std::fflush(stdout);
     }

@@ -7,6 +7,8 @@
 
 namespace pv::bench {
 
+// Cases that spread work over threads must be registered with UseRealTime(): a rate is
+// otherwise taken over the calling thread's processor time alone.
 // Records that one iteration processed `amount` of `unit` (the unit is a rate, e.g. "MB/s":
 // amount is then megabytes per iteration).
 void SetRate(benchmark::State &state, double amount, const char *unit);

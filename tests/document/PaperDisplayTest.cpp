@@ -234,5 +234,53 @@ TEST(PaperDisplay, PaintPaths)
         }
 }
 
+// The same picture on papers of one and of three threads, sized so that no band of rows
+// divides it evenly: the composite and every kind of view have the same bytes.
+TEST(PaperDisplay, ThreadsChangeNoByte)
+{
+    struct Painted {
+        explicit Painted(int threads) : host(StandardErrorMessages(), threads), paper(TPaper::CreatePaper(host, 8, pen))
+        {
+            EXPECT_TRUE(paper->InitPaper("絵", image, 0, 301, 233, 301, 233));
+            CLayerMngr &layers = paper->Layers();
+            for (int i = 0; i < 3; ++i)
+                layers.AddLayer(layers.Count(), 301, 233, i == 1 ? 4 : kNormalMode, false, uint8_t(i == 2 ? 128 : 255), true);
+            for (int32_t i = 0; i < layers.Count(); ++i)
+                for (int32_t y = i; y < 233; y += 2)
+                    for (int32_t x = 0; x < 301; x += 1 + i)
+                        layers.At(i)->Image()->WritePixel(x, y, (uint32_t(x * 37 + y * 11 + i * 101) * 2654435761u) | 0x40000000);
+            layers.At(3)->SetDither(true, 120, SeededRandomRecord(4));
+            layers.At(2)->offsetX = 7;
+            paper->RecomposeAll();
+        }
+        HeadlessPaperHost host;
+        TStroke pen;
+        TFlowImage image;
+        std::unique_ptr<TPaper> paper;
+    };
+    Painted one(1), three(3);
+    ASSERT_EQ(CompositePixels(*one.paper, {0, 0, 301, 233}), CompositePixels(*three.paper, {0, 0, 301, 233}));
+    const struct {
+        int step;
+        float degrees;
+        bool smooth;
+    } views[] = {{-4, 0, true}, {-2, 0, true}, {-8, 0, true}, {2, 0, true}, {5, 0, true}, {0, 30, true}, {3, 200, true}, {-3, 30, true}, {-2, 30, false}};
+    for (const auto &v : views) {
+        std::vector<uint32_t> shown[2];
+        for (Painted *p : {&one, &three}) {
+            PaperView &view = p->paper->view;
+            view.smooth = v.smooth;
+            view.SetZoomStep(v.step);
+            view.SetRotationCentre(150, 116);
+            view.SetRotationDegrees(v.degrees);
+            ASSERT_TRUE(p->paper->RefreshViewImage(263, 197));
+            for (int32_t y = 0; y < 197; ++y)
+                for (int32_t x = 0; x < 263; ++x)
+                    shown[p == &three].push_back(p->paper->ViewImage().At(x, y));
+        }
+        EXPECT_EQ(shown[0], shown[1]) << "step " << v.step << ", " << v.degrees << " degrees";
+    }
+}
+
 } // namespace
 } // namespace pv::test

@@ -1,6 +1,6 @@
 // The row-wise resample paths against the per-pixel area average (the one-pixel sampler):
 // whole-pixel sums, halving, enlarging and float rows must give the same bytes for every
-// size, factor and offset.
+// size, factor and offset, on one thread or several.
 #include "raster/CScaleImage.h"
 
 #include <gtest/gtest.h>
@@ -75,24 +75,30 @@ TEST(ScaleImagePaths, RowPathsGiveThePerPixelAverage)
         {1100, 2000, {0, 0, 1100, 2000}, 2, 1, {0, 0, 2, 1}},      // windows too tall for float rows
     };
     for (const Case &c : cases) {
-        TMTC source(c.sourceW, c.sourceH), dest(c.destW, c.destH);
+        TMTC source(c.sourceW, c.sourceH);
         Fill(source, uint32_t(c.sourceW * 1000 + c.destW));
         const uint32_t background = 0x12345678;
-        dest.Fill(background);
-        CScaleImageTMTC resampler(&source, &dest);
-        ASSERT_TRUE(resampler.Resample(c.source, c.dest)) << c.destW << "x" << c.destH;
-        SExtent clipped = c.dest;
-        ASSERT_TRUE(ClipToImage(clipped, c.destW, c.destH));
-        // The scales are those of the whole rectangle, however much of it is cut away.
-        ASSERT_EQ(FixedQuotient(c.source.width, c.dest.width), resampler.hScale());
-        ASSERT_EQ(FixedQuotient(c.source.height, c.dest.height), resampler.vScale());
         TMTC expected(c.destW, c.destH);
         expected.Fill(background);
-        Expect(expected, source, c, resampler.hScale(), resampler.vScale());
-        for (int32_t y = 0; y < c.destH; ++y)
-            for (int32_t x = 0; x < c.destW; ++x)
-                ASSERT_EQ(expected.At(x, y), dest.At(x, y))
-                    << c.sourceW << "x" << c.sourceH << " onto " << c.destW << "x" << c.destH << " at " << x << "," << y;
+        Expect(expected, source, c, FixedQuotient(c.source.width, c.dest.width),
+               FixedQuotient(c.source.height, c.dest.height));
+        SExtent clipped = c.dest;
+        ASSERT_TRUE(ClipToImage(clipped, c.destW, c.destH));
+        // On several threads the rows go out in pieces; the last is short for most sizes here.
+        for (int threads : {1, 3}) {
+            TMTC dest(c.destW, c.destH);
+            dest.Fill(background);
+            CScaleImageTMTC resampler(&source, &dest);
+            ASSERT_TRUE(resampler.Resample(c.source, c.dest, Workers(threads))) << c.destW << "x" << c.destH;
+            // The scales are those of the whole rectangle, however much of it is cut away.
+            ASSERT_EQ(FixedQuotient(c.source.width, c.dest.width), resampler.hScale());
+            ASSERT_EQ(FixedQuotient(c.source.height, c.dest.height), resampler.vScale());
+            for (int32_t y = 0; y < c.destH; ++y)
+                for (int32_t x = 0; x < c.destW; ++x)
+                    ASSERT_EQ(expected.At(x, y), dest.At(x, y)) << c.sourceW << "x" << c.sourceH << " onto " << c.destW
+                                                                << "x" << c.destH << " at " << x << "," << y << ", "
+                                                                << threads << " threads";
+        }
 
         // Layer images take the generic loop through the same spans.
         CBlockVMTC layer(c.sourceW, c.sourceH), zoomed(c.destW, c.destH);

@@ -2,7 +2,7 @@
 // the composite, for rectangles on and off the stage's grid, cut by the composite's edge, with
 // layers moved off the composite's origin, and for a composite large enough that its blocks are
 // copied out with cache-bypassing stores onto rows of every alignment. Nothing outside the
-// rectangle changes.
+// rectangle changes. Composed on one thread or several, the bytes are the same.
 #include "raster/StagedCompose.h"
 
 #include "raster/CBlockVMTC.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,20 +79,26 @@ TEST(StagedCompose, EqualsLayingEveryLayerOnTheComposite)
     std::mt19937 random(11);
     for (const Case &c : cases) {
         const auto stack = MakeStack(c.width, c.height, random);
-        TMTC staged(c.width, c.height), direct(c.width, c.height);
+        TMTC before(c.width, c.height), direct(c.width, c.height);
         for (int32_t y = 0; y < c.height; ++y)
             for (int32_t x = 0; x < c.width; ++x)
-                staged.At(x, y) = direct.At(x, y) = random();
+                before.At(x, y) = direct.At(x, y) = random();
         SExtent clipped = c.rect;
         ASSERT_TRUE(ClipToImage(clipped, c.width, c.height));
         direct.FillRect(clipped, 0xFFE0D0C0);
         ComposeStack(stack, direct, {clipped.x, clipped.y}, clipped);
-        ComposeThroughStage(staged, c.rect, 0xFFE0D0C0, [&](TMTC &stage, SExtent block) {
-            ComposeStack(stack, stage, {0, 0}, block);
-        });
-        for (int32_t y = 0; y < c.height; ++y)
-            for (int32_t x = 0; x < c.width; ++x)
-                ASSERT_EQ(staged.At(x, y), direct.At(x, y)) << c.name << " at " << x << "," << y;
+        // Bands of the stage's height that the workers share out, the last one short.
+        for (int threads : {1, 3}) {
+            TMTC staged(c.width, c.height);
+            for (int32_t y = 0; y < c.height; ++y)
+                std::copy_n(before.RowPixels(y), c.width, staged.RowPixels(y));
+            ComposeThroughStage(Workers(threads), staged, c.rect, 0xFFE0D0C0, [&](TMTC &stage, SExtent block) {
+                ComposeStack(stack, stage, {0, 0}, block);
+            });
+            for (int32_t y = 0; y < c.height; ++y)
+                for (int32_t x = 0; x < c.width; ++x)
+                    ASSERT_EQ(staged.At(x, y), direct.At(x, y)) << c.name << ", " << threads << " threads, at " << x << "," << y;
+        }
     }
 }
 
@@ -100,11 +107,11 @@ TEST(StagedCompose, NothingOutsideTheCompositeIsVisited)
     TMTC dest(50, 40);
     dest.Fill(0xFF000000);
     int blocks = 0;
-    ComposeThroughStage(dest, {60, 0, 10, 10}, 0xFFFFFFFF, [&](TMTC &, SExtent) { ++blocks; });
-    ComposeThroughStage(dest, {-30, -30, 20, 20}, 0xFFFFFFFF, [&](TMTC &, SExtent) { ++blocks; });
+    ComposeThroughStage(Workers(1), dest, {60, 0, 10, 10}, 0xFFFFFFFF, [&](TMTC &, SExtent) { ++blocks; });
+    ComposeThroughStage(Workers(1), dest, {-30, -30, 20, 20}, 0xFFFFFFFF, [&](TMTC &, SExtent) { ++blocks; });
     EXPECT_EQ(blocks, 0);
     std::vector<SExtent> seen;
-    ComposeThroughStage(dest, {-10, -10, 100, 100}, 0xFFFFFFFF, [&](TMTC &, SExtent block) { seen.push_back(block); });
+    ComposeThroughStage(Workers(1), dest, {-10, -10, 100, 100}, 0xFFFFFFFF, [&](TMTC &, SExtent block) { seen.push_back(block); });
     ASSERT_EQ(seen.size(), 2u); // rows 0..31 and 32..39 of the one stage column
     EXPECT_EQ(seen[0].width, 50);
     EXPECT_EQ(seen[0].height, 32);
