@@ -95,7 +95,7 @@ int WriteResults(const StartOptions &options, const std::filesystem::path &input
         return kWriteFailed; // the recorder gave the stream up, so there is nothing to seal
     events::EventFileHeader header{paper.Width(), paper.Height(), loaded.generation, loaded.flags, 0};
     const events::EventThumbnail thumbnail = ThumbnailOf(paper);
-    const int code = events::SaveEventFile(recording, paper.Events(), header, true, &thumbnail, true);
+    const int code = events::SaveEventFile(paper.Pool(), recording, paper.Events(), header, true, &thumbnail, true);
     if (code != events::event_file::kOk) {
         messages.Warning(recording.string() + ": the sealed recording cannot be written (err=" + std::to_string(code) + ")");
         return kWriteFailed;

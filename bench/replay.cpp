@@ -4,7 +4,8 @@
 // Case painting30s-airbrush-r16 counts samples replayed a second against the 125 samples a
 // second at which they were drawn (so the ratio is the speed-up over real time); a second
 // case counts steps a second. Saving and loading a 64 MiB stream as a compressed event file
-// are in MB/s against zlib compressing and inflating the same 64 KiB blocks.
+// are in MB/s against zlib compressing and inflating the same 64 KiB blocks. Each case runs
+// on one thread (<case>-t1, against the peer) and on the default number of threads.
 #include "common/BenchRate.h"
 
 #include "document/EventPlayer.h"
@@ -49,7 +50,10 @@ std::vector<std::vector<Sample>> PaintingStrokes()
 }
 
 struct Paper {
-    Paper() : paper(TPaper::CreatePaper(host, 0, pen)) {}
+    explicit Paper(int threads = ChooseThreadCount(0))
+        : host(StandardErrorMessages(), threads), paper(TPaper::CreatePaper(host, 0, pen))
+    {
+    }
     HeadlessPaperHost host;
     TStroke pen;
     TFlowImage image;
@@ -91,9 +95,9 @@ const Recording &PaintingRecording()
 }
 
 // One whole replay onto an empty paper; false if it did not reach the end.
-bool ReplayOnce(const Recording &recording)
+bool ReplayOnce(const Recording &recording, int threads)
 {
-    Paper target;
+    Paper target(threads);
     EventPlayer player(*target.paper, target.image, target.pen);
     if (player.StartStream(recording.stream, recording.steps) != PlaybackStart::Started)
         return false;
@@ -103,7 +107,7 @@ bool ReplayOnce(const Recording &recording)
     return step == PlaybackStep::Finished;
 }
 
-void ReplayCase(benchmark::State &state, bool countSamples)
+void ReplayCase(benchmark::State &state, bool countSamples, int threads)
 {
     const Recording &recording = PaintingRecording();
     if (recording.stream.empty()) {
@@ -111,7 +115,7 @@ void ReplayCase(benchmark::State &state, bool countSamples)
         return;
     }
     for (auto _ : state)
-        if (!ReplayOnce(recording)) {
+        if (!ReplayOnce(recording, threads)) {
             state.SkipWithError("the replay stopped");
             return;
         }
@@ -121,17 +125,24 @@ void ReplayCase(benchmark::State &state, bool countSamples)
         bench::SetRate(state, double(recording.steps), "steps/s");
 }
 
-void ReplaySamples(benchmark::State &state) { ReplayCase(state, true); }
 void DrawnInRealTime(benchmark::State &state)
 {
     for (auto _ : state) {
     }
     bench::SetFixedRate(state, kDrawnRate, "samples/s");
 }
-void ReplaySteps(benchmark::State &state) { ReplayCase(state, false); }
-BENCHMARK(ReplaySamples)->Name("painting30s-airbrush-r16/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawnInRealTime)->Name("painting30s-airbrush-r16/peer")->Iterations(1);
-BENCHMARK(ReplaySteps)->Name("painting30s-airbrush-r16-steps/ours")->Unit(benchmark::kMillisecond);
+// On one thread (<case>-t1, where the ratio is read), then on the default number.
+BENCHMARK_CAPTURE(ReplayCase, samples1, true, 1)->Name("painting30s-airbrush-r16-t1/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DrawnInRealTime)->Name("painting30s-airbrush-r16-t1/peer")->Iterations(1);
+BENCHMARK_CAPTURE(ReplayCase, samples, true, ChooseThreadCount(0))
+    ->Name("painting30s-airbrush-r16/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ReplayCase, steps1, false, 1)->Name("painting30s-airbrush-r16-steps-t1/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ReplayCase, steps, false, ChooseThreadCount(0))
+    ->Name("painting30s-airbrush-r16-steps/ours")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The painting's stroke steps repeated to 64 MiB behind its first steps.
 const std::vector<uint8_t> &LargeStream()
@@ -155,7 +166,7 @@ const std::vector<uint8_t> &LargeFile()
 {
     static const std::vector<uint8_t> file = [] {
         int code = 0;
-        return events::WriteEventFile({kSide, kSide, 18, 0, 0}, LargeStream(), true, nullptr, code)
+        return events::WriteEventFile(Workers(1), {kSide, kSide, 18, 0, 0}, LargeStream(), true, nullptr, code)
             .value_or(std::vector<uint8_t>{});
     }();
     return file;
@@ -180,12 +191,13 @@ const Blocks &ZlibBlocks()
     return blocks;
 }
 
-void SaveOurs(benchmark::State &state)
+void SaveOurs(benchmark::State &state, int threads)
 {
     const std::vector<uint8_t> &stream = LargeStream();
+    const Workers workers(threads);
     for (auto _ : state) {
         int code = 0;
-        const auto file = events::WriteEventFile({kSide, kSide, 18, 0, 0}, stream, true, nullptr, code);
+        const auto file = events::WriteEventFile(workers, {kSide, kSide, 18, 0, 0}, stream, true, nullptr, code);
         if (!file) {
             state.SkipWithError("the stream could not be written");
             return;
@@ -210,12 +222,13 @@ void SavePeer(benchmark::State &state)
     bench::SetRate(state, double(stream.size()) / 1e6, "MB/s");
 }
 
-void LoadOurs(benchmark::State &state)
+void LoadOurs(benchmark::State &state, int threads)
 {
     const std::vector<uint8_t> &file = LargeFile();
+    const Workers workers(threads);
     for (auto _ : state) {
         events::EventFileContents contents;
-        if (events::ReadEventFile(file, contents) != events::event_file::kOk) {
+        if (events::ReadEventFile(workers, file, contents) != events::event_file::kOk) {
             state.SkipWithError("the file could not be read");
             return;
         }
@@ -240,9 +253,12 @@ void LoadPeer(benchmark::State &state)
     bench::SetRate(state, double(stream.size()) / 1e6, "MB/s");
 }
 
-BENCHMARK(SaveOurs)->Name("save64MiB/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(SavePeer)->Name("save64MiB/peer")->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadOurs)->Name("load64MiB/ours")->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadPeer)->Name("load64MiB/peer")->Unit(benchmark::kMillisecond);
+// On one thread against zlib's one (<case>-t1), then on the default number of threads.
+BENCHMARK_CAPTURE(SaveOurs, one, 1)->Name("save64MiB-t1/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SavePeer)->Name("save64MiB-t1/peer")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SaveOurs, all, ChooseThreadCount(0))->Name("save64MiB/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadOurs, one, 1)->Name("load64MiB-t1/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadPeer)->Name("load64MiB-t1/peer")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(LoadOurs, all, ChooseThreadCount(0))->Name("load64MiB/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -18,7 +18,7 @@ using namespace pv::events;
 
 bool Load(const char *path, EventFileContents &contents, bool withThumbnail)
 {
-    const int code = LoadEventFile(path, contents, withThumbnail);
+    const int code = LoadEventFile(Workers(ChooseThreadCount(0)), path, contents, withThumbnail);
     if (code == event_file::kOk)
         return true;
     std::fprintf(stderr, "pvtool: %s: cannot read the recording (err=%d)\n", path, code);
@@ -119,7 +119,7 @@ int Seal(const char *in, const char *out)
     for (uint64_t at : seals.offsets)
         c.stream[at + 1] |= uint8_t(paper_flags::kSealed >> 8);
     int code = 0;
-    const auto file = WriteEventFile(c.header, c.stream, c.compressed, c.thumbnail ? &*c.thumbnail : nullptr, code);
+    const auto file = WriteEventFile(Workers(ChooseThreadCount(0)), c.header, c.stream, c.compressed, c.thumbnail ? &*c.thumbnail : nullptr, code);
     if (!file) {
         std::fprintf(stderr, "pvtool: %s: cannot write the sealed copy (err=%d)\n", out, code);
         return kExitDamaged;

@@ -34,7 +34,7 @@ EventPlayer::EventPlayer(TPaper &paper, TFlowImage &image, const TStroke &appPen
 PlaybackStart EventPlayer::StartPlayback(const std::filesystem::path &path, bool unattended)
 {
     EventFileContents contents;
-    const int code = LoadEventFile(path, contents);
+    const int code = LoadEventFile(paper_.Pool(), path, contents);
     if (code == event_file::kGenerationTooNew)
         return PlaybackStart::VersionError;
     if (code != event_file::kOk)

@@ -87,6 +87,8 @@ public:
     bool PrepareWorkImage(TFlowImage &image, int32_t index, bool force);
     bool FitWorkImage(TFlowImage &image, bool exact) { return image.Fit(*layers_, exact); }
     const TTC &Composite() const { return composite_; }
+    // The threads the paper's window gives it, for work on the paper's behalf.
+    const Workers &Pool() const { return host_.Pool(); }
 
     // ---- display
     PaperView view;

@@ -61,7 +61,14 @@ int ReadThumbnail(std::span<const uint8_t> chunk, EventThumbnail &out)
     return kOk;
 }
 
-int ReadBlocks(std::span<const uint8_t> file, size_t pos, EventFileContents &out)
+// Where one compressed block lies in the file and what it inflates to.
+struct BlockPlace {
+    size_t data;          // its compressed bytes in the file
+    uint32_t packed, raw; // their count, and the count it inflates to
+    uint32_t offset;      // where it belongs in the stream
+};
+
+int ReadBlocks(const Workers &workers, std::span<const uint8_t> file, size_t pos, EventFileContents &out)
 {
     const uint32_t length = U32(file, pos + 28), blocks = U32(file, pos + 40), blockSize = U32(file, pos + 44);
     if (blocks == 0)
@@ -71,26 +78,52 @@ int ReadBlocks(std::span<const uint8_t> file, size_t pos, EventFileContents &out
     if (uint64_t(blocks) != (uint64_t(length) + kBlockBytes - 1) / kBlockBytes)
         return kBadSize; // the count must be the one the length gives
     pos += 56;
-    for (uint32_t i = 0; i < blocks; ++i) {
-        if (file.size() - pos < 28)
-            return kReadFailed;
-        if (!MagicIs(file, pos, "PBEV"))
-            return kBadMagic;
+    // Every block's header first, then the blocks inflated at once into their places. A block
+    // header that fails is reported only when every block before it inflates, as when the
+    // blocks are read one after the other.
+    std::vector<BlockPlace> places;
+    int headerCode = kOk;
+    uint64_t streamLength = 0;
+    for (uint32_t i = 0; i < blocks && headerCode == kOk; ++i) {
+        if (file.size() - pos < 28) {
+            headerCode = kReadFailed;
+            break;
+        }
+        if (!MagicIs(file, pos, "PBEV")) {
+            headerCode = kBadMagic;
+            break;
+        }
         const uint32_t size = U32(file, pos + 4);
-        if (size < 20)
-            return kBadSize;
-        if (uint64_t(size) + 8 > file.size() - pos)
-            return kReadFailed;
+        if (size < 20) {
+            headerCode = kBadSize;
+            break;
+        }
+        if (uint64_t(size) + 8 > file.size() - pos) {
+            headerCode = kReadFailed;
+            break;
+        }
         const uint32_t offset = U32(file, pos + 8), raw = U32(file, pos + 12), packed = U32(file, pos + 16);
         // In stream order, each block exactly as long as what the stream still lacks allows.
-        if (offset != out.stream.size() || raw != std::min<uint64_t>(kBlockBytes, length - uint64_t(offset)) ||
-            packed > size - 20)
-            return kBlockData;
-        out.stream.resize(out.stream.size() + raw);
-        if (pixkitDecompress(file.data() + pos + 28, packed, out.stream.data() + offset, raw) != PIXKIT_DECODE_OK)
-            return kBlockData;
+        if (offset != streamLength || raw != std::min<uint64_t>(kBlockBytes, length - uint64_t(offset)) ||
+            packed > size - 20) {
+            headerCode = kBlockData;
+            break;
+        }
+        places.push_back({pos + 28, packed, raw, offset});
+        streamLength += raw;
         pos += size_t(size) + 8;
     }
+    out.stream.resize(streamLength);
+    std::vector<uint8_t> inflated(places.size(), 0);
+    workers.ForEach(int64_t(places.size()), [&](int64_t i) {
+        const BlockPlace &place = places[size_t(i)];
+        inflated[size_t(i)] = pixkitDecompress(file.data() + place.data, place.packed, out.stream.data() + place.offset,
+                                               place.raw) == PIXKIT_DECODE_OK;
+    });
+    if (std::find(inflated.begin(), inflated.end(), 0) != inflated.end())
+        return kBlockData;
+    if (headerCode != kOk)
+        return headerCode;
     out.compressed = true;
     out.blockCount = blocks;
     return kOk;
@@ -164,7 +197,7 @@ void ThumbnailSize(int32_t paperWidth, int32_t paperHeight, int32_t &width, int3
 
 namespace {
 
-int ReadContents(std::span<const uint8_t> file, EventFileContents &out, bool withThumbnail)
+int ReadContents(const Workers &workers, std::span<const uint8_t> file, EventFileContents &out, bool withThumbnail)
 {
     try {
         size_t pos = 0;
@@ -194,7 +227,7 @@ int ReadContents(std::span<const uint8_t> file, EventFileContents &out, bool wit
             ReadHeaderFields(file, pos, out.header);
             if (out.header.generation > kGeneration)
                 return kGenerationTooNew;
-            return ReadBlocks(file, pos, out);
+            return ReadBlocks(workers, file, pos, out);
         }
         if (MagicIs(file, pos, "PEVS")) {
             const uint32_t size = U32(file, pos + 4);
@@ -219,17 +252,18 @@ int ReadContents(std::span<const uint8_t> file, EventFileContents &out, bool wit
 
 } // namespace
 
-int ReadEventFile(std::span<const uint8_t> file, EventFileContents &out, bool withThumbnail)
+int ReadEventFile(const Workers &workers, std::span<const uint8_t> file, EventFileContents &out, bool withThumbnail)
 {
     out = {};
-    const int code = ReadContents(file, out, withThumbnail);
+    const int code = ReadContents(workers, file, out, withThumbnail);
     if (code != kOk)
         out = {}; // never a half-read stream
     return code;
 }
 
-std::optional<std::vector<uint8_t>> WriteEventFile(const EventFileHeader &header, std::span<const uint8_t> stream,
-                                                   bool compressed, const EventThumbnail *thumbnail, int &code)
+std::optional<std::vector<uint8_t>> WriteEventFile(const Workers &workers, const EventFileHeader &header,
+                                                   std::span<const uint8_t> stream, bool compressed,
+                                                   const EventThumbnail *thumbnail, int &code)
 {
     code = kOk;
     if (stream.empty()) {
@@ -254,21 +288,27 @@ std::optional<std::vector<uint8_t>> WriteEventFile(const EventFileHeader &header
             w.U32(kBlockBytes);
             w.U32(0);
             w.U32(0);
-            for (uint32_t offset = 0; offset < length; offset += kBlockBytes) {
-                const auto piece = stream.subspan(offset, std::min<size_t>(kBlockBytes, length - offset));
-                std::optional<std::vector<uint8_t>> packed = CompressBlock(piece);
-                if (!packed) {
+            // The blocks are independent: compressed at once, then written in order.
+            std::vector<std::optional<std::vector<uint8_t>>> packed(blocks);
+            workers.ForEach(blocks, [&](int64_t i) {
+                const size_t offset = size_t(i) * kBlockBytes;
+                packed[size_t(i)] = CompressBlock(stream.subspan(offset, std::min<size_t>(kBlockBytes, length - offset)));
+            });
+            for (uint32_t i = 0; i < blocks; ++i) {
+                const std::optional<std::vector<uint8_t>> &block = packed[i];
+                if (!block) {
                     code = kNoMemory;
                     return std::nullopt;
                 }
+                const uint32_t offset = i * kBlockBytes;
                 w.Magic("PBEV");
-                w.U32(Padded(packed->size()) + 20);
+                w.U32(Padded(block->size()) + 20);
                 w.U32(offset);
-                w.U32(uint32_t(piece.size()));
-                w.U32(uint32_t(packed->size()));
+                w.U32(std::min<uint32_t>(kBlockBytes, length - offset));
+                w.U32(uint32_t(block->size()));
                 w.U32(0);
                 w.U32(0);
-                w.Bytes(*packed);
+                w.Bytes(*block);
                 w.PadTo4();
             }
         } else {

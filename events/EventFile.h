@@ -6,6 +6,8 @@
 // (pixkit/common/thumbnail_chunk.h), with its limits.
 #pragma once
 
+#include "platform/Workers.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,12 +59,16 @@ struct EventFileContents {
     std::vector<uint8_t> stream;
 };
 
-// Reads a whole file's bytes; the result code, contents filled on success.
-int ReadEventFile(std::span<const uint8_t> file, EventFileContents &out, bool withThumbnail = false);
+// Reads a whole file's bytes; the result code, contents filled on success. The blocks are
+// inflated on the workers.
+int ReadEventFile(const Workers &workers, std::span<const uint8_t> file, EventFileContents &out,
+                  bool withThumbnail = false);
 // The file's bytes for a stream (validated by a walk first), compressed or not, with an
-// optional thumbnail; nothing with the code set on failure.
-std::optional<std::vector<uint8_t>> WriteEventFile(const EventFileHeader &header, std::span<const uint8_t> stream,
-                                                   bool compressed, const EventThumbnail *thumbnail, int &code);
+// optional thumbnail; nothing with the code set on failure. The blocks are compressed on the
+// workers; the bytes are the same on any number of threads.
+std::optional<std::vector<uint8_t>> WriteEventFile(const Workers &workers, const EventFileHeader &header,
+                                                   std::span<const uint8_t> stream, bool compressed,
+                                                   const EventThumbnail *thumbnail, int &code);
 
 // The thumbnail's size for a paper: 256 along the longer side.
 void ThumbnailSize(int32_t paperWidth, int32_t paperHeight, int32_t &width, int32_t &height);

@@ -4,7 +4,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/WholeFile.h"
 
-
 namespace pv::events {
 
 using namespace event_file;
@@ -16,8 +15,8 @@ constexpr uint64_t kLargestFile = uint64_t(4) << 30;
 
 } // namespace
 
-int SaveEventFile(const std::filesystem::path &path, CEventMngr &events, EventFileHeader header, bool compressed,
-                  const EventThumbnail *thumbnail, bool sealed)
+int SaveEventFile(const Workers &workers, const std::filesystem::path &path, CEventMngr &events, EventFileHeader header,
+                  bool compressed, const EventThumbnail *thumbnail, bool sealed)
 {
     if (!events.IsRecording() || !events.HasData())
         return kNoManager;
@@ -25,7 +24,7 @@ int SaveEventFile(const std::filesystem::path &path, CEventMngr &events, EventFi
     const bool saved = events.SaveStream(sealed, [&] {
         header.stepCount = uint32_t(events.StepCount());
         const std::vector<uint8_t> stream = events.CopyStream();
-        std::optional<std::vector<uint8_t>> file = WriteEventFile(header, stream, compressed, thumbnail, code);
+        std::optional<std::vector<uint8_t>> file = WriteEventFile(workers, header, stream, compressed, thumbnail, code);
         if (!file)
             return false;
         if (!WriteFileAtomically(path, file->data(), file->size())) {
@@ -39,13 +38,13 @@ int SaveEventFile(const std::filesystem::path &path, CEventMngr &events, EventFi
     return code;
 }
 
-int LoadEventFile(const std::filesystem::path &path, EventFileContents &out, bool withThumbnail)
+int LoadEventFile(const Workers &workers, const std::filesystem::path &path, EventFileContents &out, bool withThumbnail)
 {
     out = {};
     std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes, kLargestFile)) {
     case WholeFileRead::Ok:
-        return ReadEventFile(bytes, out, withThumbnail);
+        return ReadEventFile(workers, bytes, out, withThumbnail);
     case WholeFileRead::Missing:
         return kNoFile;
     case WholeFileRead::CannotOpen:

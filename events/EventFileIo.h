@@ -19,8 +19,10 @@ constexpr int kNoManager = 40;
 
 // The recorder must be recording with data; the caller has already dropped the redo history
 // (the paper's and the ring's). The header's step count is the stream's, End included.
-int SaveEventFile(const std::filesystem::path &path, CEventMngr &events, EventFileHeader header, bool compressed,
-                  const EventThumbnail *thumbnail, bool sealed);
-int LoadEventFile(const std::filesystem::path &path, EventFileContents &out, bool withThumbnail = false);
+// The blocks are compressed and inflated on the workers.
+int SaveEventFile(const Workers &workers, const std::filesystem::path &path, CEventMngr &events, EventFileHeader header,
+                  bool compressed, const EventThumbnail *thumbnail, bool sealed);
+int LoadEventFile(const Workers &workers, const std::filesystem::path &path, EventFileContents &out,
+                  bool withThumbnail = false);
 
 } // namespace pv::events

@@ -69,7 +69,7 @@ int main(int argc, char **argv)
     for (const Stroke &stroke : kStrokes)
         Paint(*paper, image, pen, stroke);
     const events::EventFileHeader header{paper->Width(), paper->Height(), events::event_file::kGeneration, 0, 0};
-    const int code = events::SaveEventFile(argv[1], paper->Events(), header, true, nullptr, false);
+    const int code = events::SaveEventFile(paper->Pool(), argv[1], paper->Events(), header, true, nullptr, false);
     if (code != events::event_file::kOk) {
         std::fprintf(stderr, "make_sample: %s: cannot be written (err=%d)\n", argv[1], code);
         return 1;

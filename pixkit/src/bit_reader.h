@@ -1,12 +1,12 @@
-// Reads a bit stream most significant bit first from a bounded byte range. Bytes are taken
-// only as the bits are looked at, so the reader never looks more than two bytes past the
-// last bit it consumes (a stream's 16-bit end mark covers that look-ahead when the caller
-// cannot say where the stream ends). Bits beyond the range read as zero when peeked but can
-// never be consumed: Skip and Read report the end.
+// Reads a bit stream most significant bit first from a bounded byte range. The buffer is
+// refilled a whole load of bytes at a time while eight or more are left in the range, and a
+// byte at a time near its end, so the reader never reads past the range. Bits beyond the
+// range read as zero when peeked but can never be consumed: Skip and Read report the end.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pixkit {
 
@@ -40,6 +40,20 @@ public:
 private:
     void Fill(int n)
     {
+        if (available_ >= n)
+            return;
+        if (remaining_ >= 8) {
+            // As many whole bytes as the buffer holds, from one load of the next eight.
+            uint64_t bytes;
+            std::memcpy(&bytes, next_, 8);
+            const int take = (64 - available_) / 8;
+            const uint64_t kept = __builtin_bswap64(bytes) & (~uint64_t{0} << (64 - 8 * take));
+            buffer_ |= kept >> available_;
+            next_ += take;
+            remaining_ -= static_cast<size_t>(take);
+            available_ += 8 * take;
+            return;
+        }
         while (available_ < n && remaining_ > 0) {
             --remaining_;
             buffer_ |= static_cast<uint64_t>(*next_++) << (56 - available_);

@@ -98,6 +98,9 @@ void Decoder::BuildSingle(int symbol)
 bool Decoder::Build(const uint8_t *lengths, int count)
 {
     single_ = -1;
+    // Cleared first: an empty or refused table must send every lookup to the slow walk,
+    // which refuses it.
+    std::fill(std::begin(fast_), std::end(fast_), 0u);
     std::fill(std::begin(countOfLength_), std::end(countOfLength_), uint16_t{0});
     for (int s = 0; s < count; ++s) {
         if (lengths[s] > kMaxBits)
@@ -128,7 +131,6 @@ bool Decoder::Build(const uint8_t *lengths, int count)
         if (lengths[s] != 0)
             sortedSymbols_[offset[lengths[s]]++] = static_cast<uint16_t>(s);
 
-    std::fill(std::begin(fast_), std::end(fast_), 0u);
     uint32_t code = 0;
     int index = 0;
     for (int len = 1; len <= kMaxBits; ++len) {
@@ -144,16 +146,10 @@ bool Decoder::Build(const uint8_t *lengths, int count)
     return true;
 }
 
-int Decoder::Decode(BitReader &reader) const
+int Decoder::DecodeLong(BitReader &reader) const
 {
-    if (single_ >= 0)
-        return single_;
     if (empty_)
         return -1;
-    const uint32_t entry = fast_[reader.Peek(kFastBits)];
-    if (entry != 0)
-        return reader.Skip(entry & 31) ? static_cast<int>(entry >> 5) : -1;
-
     // Longer codes: walk the canonical code one bit at a time.
     const uint32_t bits = reader.Peek(kMaxBits);
     uint32_t code = 0;

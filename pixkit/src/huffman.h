@@ -26,10 +26,21 @@ public:
     // False when the lengths over- or under-fill the code space (and are not all zero).
     bool Build(const uint8_t *lengths, int count);
     void BuildSingle(int symbol);
-    // -1 when no symbol owns the bits or the input ran out.
-    int Decode(BitReader &reader) const;
+    // -1 when no symbol owns the bits or the input ran out. Short codes are looked up here,
+    // in the caller's loop; longer ones walk the code.
+    int Decode(BitReader &reader) const
+    {
+        if (single_ >= 0)
+            return single_;
+        const uint32_t entry = fast_[reader.Peek(kFastBits)];
+        if (entry != 0)
+            return reader.Skip(static_cast<int>(entry & 31)) ? static_cast<int>(entry >> 5) : -1;
+        return DecodeLong(reader);
+    }
 
 private:
+    int DecodeLong(BitReader &reader) const;
+
     static constexpr int kFastBits = 10;
     int single_ = -1;
     bool empty_ = true;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace pixkit::lzh {
 namespace {
@@ -47,9 +48,21 @@ public:
                     return PIXKIT_DECODE_TRUNCATED;
                 distance = (size_t{1} << (code - 1)) + extra + 1;
             }
-            // Byte by byte: an overlapping copy repeats the bytes it has just written. Bytes
-            // before the start of the output are the dictionary's initial fill.
+            // A copy repeats bytes it may have just written: eight at a time when they lie at
+            // least eight back, else byte by byte. Bytes before the start of the output are
+            // the dictionary's initial fill.
             const size_t length = std::min<size_t>(symbol - kLengthSymbolBase, dstLen - out);
+            if (out >= distance && distance >= 8) {
+                uint8_t *to = dst + out;
+                const uint8_t *from = to - distance;
+                size_t i = 0;
+                for (; i + 8 <= length; i += 8)
+                    std::memcpy(to + i, from + i, 8);
+                for (; i < length; ++i)
+                    to[i] = from[i];
+                out += length;
+                continue;
+            }
             for (size_t i = 0; i < length; ++i, ++out)
                 dst[out] = out >= distance ? dst[out - distance] : kDictionaryFill;
         }

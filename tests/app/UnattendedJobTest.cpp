@@ -66,7 +66,7 @@ protected:
             for (int x = 0; x < 48; ++x)
                 painted_.push_back(paper->Composite().At(x, y) & 0xFFFFFF);
         const fs::path path = folder_ / "in" / name;
-        EXPECT_EQ(0, events::SaveEventFile(path, paper->Events(), {48, 32, generation, 0, 0}, true, nullptr, sealed));
+        EXPECT_EQ(0, events::SaveEventFile(Workers(1), path, paper->Events(), {48, 32, generation, 0, 0}, true, nullptr, sealed));
         return path;
     }
 
@@ -110,7 +110,7 @@ TEST_F(UnattendedJob, RenderWritesThePictureAndASealedCopy)
 
     // The copy: the same generation, a scrambled thumbnail, the seal in every PaperFlags.
     events::EventFileContents copy;
-    ASSERT_EQ(0, events::ReadEventFile(Bytes(folder_ / "out" / "paint.pe3"), copy, true));
+    ASSERT_EQ(0, events::ReadEventFile(Workers(1), Bytes(folder_ / "out" / "paint.pe3"), copy, true));
     EXPECT_EQ(events::event_file::kGeneration, copy.header.generation);
     ASSERT_TRUE(copy.thumbnail);
     EXPECT_EQ(2, copy.thumbnail->form);

@@ -274,7 +274,7 @@ TEST(EventPlayer, FilesThatCannotStart)
     std::filesystem::create_directories(folder);
     int code = 0;
     const Stream stream = Stream().Paper(40, 30).End();
-    std::optional<std::vector<uint8_t>> file = events::WriteEventFile({40, 30, 18, 0, 2}, stream.bytes, true, nullptr, code);
+    std::optional<std::vector<uint8_t>> file = events::WriteEventFile(Workers(1), {40, 30, 18, 0, 2}, stream.bytes, true, nullptr, code);
     ASSERT_TRUE(file);
     (*file)[16] = 19; // the header's generation
     const std::filesystem::path newer = folder / "newer.pe3";

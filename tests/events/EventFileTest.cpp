@@ -1,5 +1,5 @@
 // The event file container: round trips in every form, exact block boundaries, the
-// thumbnail forms, and each damaged chunk giving its result code.
+// thumbnail forms, and each damaged chunk giving its result code, on one thread or several.
 #include "events/EventFile.h"
 #include "pixkit/common/thumbnail_chunk.h"
 
@@ -44,7 +44,7 @@ EventThumbnail Thumbnail(uint16_t form)
 
 TEST(EventFile, RoundTrips)
 {
-    for (size_t length : {size_t(10), size_t(65536), size_t(65537), size_t(200000)})
+    for (size_t length : {size_t(10), size_t(65536), size_t(65537), size_t(200000), size_t(5 * 65536 + 3)})
         for (bool compressed : {false, true})
             for (uint16_t form : {uint16_t(0), uint16_t(1), uint16_t(2)}) {
                 SCOPED_TRACE(testing::Message() << length << " compressed " << compressed << " form " << form);
@@ -52,12 +52,17 @@ TEST(EventFile, RoundTrips)
                 const EventFileHeader header{640, 480, 18, uint16_t(compressed ? 7 : 0), 42};
                 const EventThumbnail thumbnail = Thumbnail(form);
                 int code = -1;
-                auto file = WriteEventFile(header, stream, compressed, form ? &thumbnail : nullptr, code);
+                auto file = WriteEventFile(Workers(1), header, stream, compressed, form ? &thumbnail : nullptr, code);
                 ASSERT_TRUE(file) << code;
                 EXPECT_EQ(0u, file->size() % 4);
                 EventFileContents read;
-                ASSERT_EQ(kOk, ReadEventFile(*file, read, true));
+                ASSERT_EQ(kOk, ReadEventFile(Workers(1), *file, read, true));
                 EXPECT_EQ(stream, read.stream);
+                // Blocks compressed and inflated on several threads: the same file, the same stream.
+                EXPECT_EQ(*file, *WriteEventFile(Workers(3), header, stream, compressed, form ? &thumbnail : nullptr, code));
+                EventFileContents readOnThree;
+                ASSERT_EQ(kOk, ReadEventFile(Workers(3), *file, readOnThree, true));
+                EXPECT_EQ(stream, readOnThree.stream);
                 EXPECT_EQ(compressed, read.compressed);
                 EXPECT_EQ(compressed ? (length + 65535) / 65536 : 0u, read.blockCount);
                 EXPECT_EQ(42u, read.header.stepCount);
@@ -74,10 +79,10 @@ TEST(EventFile, RoundTrips)
 TEST(EventFile, WritingRefusesEmptyAndInvalidStreams)
 {
     int code = -1;
-    EXPECT_FALSE(WriteEventFile({}, {}, true, nullptr, code));
+    EXPECT_FALSE(WriteEventFile(Workers(1), {}, {}, true, nullptr, code));
     EXPECT_EQ(kNoEvents, code);
     const std::vector<uint8_t> unknown{0x7F, 0x7F, 0, 0};
-    EXPECT_FALSE(WriteEventFile({}, unknown, false, nullptr, code));
+    EXPECT_FALSE(WriteEventFile(Workers(1), {}, unknown, false, nullptr, code));
     EXPECT_EQ(kInvalidStream, code);
 }
 
@@ -94,9 +99,9 @@ TEST(EventFile, DamagedFilesGiveTheirCodes)
     int code = -1;
     const std::vector<uint8_t> stream = StreamOfLength(70000);
     const EventThumbnail thumbnail = Thumbnail(1);
-    const std::vector<uint8_t> compressed = *WriteEventFile({64, 64, 18, 0, 3}, stream, true, nullptr, code);
-    const std::vector<uint8_t> plain = *WriteEventFile({64, 64, 18, 0, 3}, stream, false, nullptr, code);
-    const std::vector<uint8_t> withThumb = *WriteEventFile({64, 64, 18, 0, 3}, stream, true, &thumbnail, code);
+    const std::vector<uint8_t> compressed = *WriteEventFile(Workers(1), {64, 64, 18, 0, 3}, stream, true, nullptr, code);
+    const std::vector<uint8_t> plain = *WriteEventFile(Workers(1), {64, 64, 18, 0, 3}, stream, false, nullptr, code);
+    const std::vector<uint8_t> withThumb = *WriteEventFile(Workers(1), {64, 64, 18, 0, 3}, stream, true, &thumbnail, code);
     const size_t thumbChunk = 8 + (size_t(withThumb[4]) | size_t(withThumb[5]) << 8 | size_t(withThumb[6]) << 16);
     const size_t secondBlock = 56 + 8 + (size_t(compressed[56 + 4]) | size_t(compressed[56 + 5]) << 8 | size_t(compressed[56 + 6]) << 16);
 
@@ -123,6 +128,14 @@ TEST(EventFile, DamagedFilesGiveTheirCodes)
         {"block size field past the file", &compressed, [](auto &f) { Put32(f, 56 + 4, 0xFFFFFFF0); }, kReadFailed},
         {"second block with another magic", &compressed, [=](auto &f) { std::memcpy(f.data() + secondBlock, "PEVS", 4); }, kBadMagic},
         {"garbled compressed bytes", &compressed, [](auto &f) { std::memset(f.data() + 56 + 28, 0xFF, 64); }, kBlockData},
+        // The first block that fails decides, though the blocks are inflated after every
+        // header is read.
+        {"garbled first block, second block with another magic", &compressed,
+         [=](auto &f) {
+             std::memset(f.data() + 56 + 28, 0xFF, 64);
+             std::memcpy(f.data() + secondBlock, "PEVS", 4);
+         },
+         kBlockData},
         {"plain chunk with flags", &plain, [](auto &f) { f[18] = 1; }, kPevsFlags},
         {"plain chunk smaller than its stream", &plain, [](auto &f) { Put32(f, 4, 40); }, kBadSize},
         {"plain chunk size below its header", &plain, [](auto &f) { Put32(f, 4, 8); }, kBadSize},
@@ -135,15 +148,16 @@ TEST(EventFile, DamagedFilesGiveTheirCodes)
         {"thumbnail raw size not w x h x 4", &withThumb, [](auto &f) { Put32(f, 8 + 28, 12); }, kThumbnailForm},
         {"thumbnail stored size past its chunk", &withThumb, [](auto &f) { Put32(f, 8 + 24, 0x10000000); }, kThumbnailForm},
     };
-    for (const auto &c : cases) {
-        std::vector<uint8_t> file = *c.file;
-        c.damage(file);
-        EventFileContents read;
-        EXPECT_EQ(c.code, ReadEventFile(file, read, true)) << c.what;
-        EXPECT_TRUE(read.stream.empty()) << c.what << ": nothing half read";
-    }
+    for (const auto &c : cases)
+        for (int threads : {1, 3}) {
+            std::vector<uint8_t> file = *c.file;
+            c.damage(file);
+            EventFileContents read;
+            EXPECT_EQ(c.code, ReadEventFile(Workers(threads), file, read, true)) << c.what << ", " << threads << " threads";
+            EXPECT_TRUE(read.stream.empty()) << c.what << ": nothing half read";
+        }
     EventFileContents read;
-    EXPECT_EQ(kOk, ReadEventFile(withThumb, read, false)) << "a thumbnail not asked for is skipped";
+    EXPECT_EQ(kOk, ReadEventFile(Workers(1), withThumb, read, false)) << "a thumbnail not asked for is skipped";
     EXPECT_FALSE(read.thumbnail);
 }
 
@@ -153,7 +167,7 @@ TEST(EventFile, ScrambledThumbnailWithTailBytesReads)
     // their last, shorter group when the reader unscrambles.
     int code = -1;
     const EventThumbnail thumbnail = Thumbnail(2);
-    std::vector<uint8_t> file = *WriteEventFile({640, 480, 18, 0, 3}, StreamOfLength(100), true, &thumbnail, code);
+    std::vector<uint8_t> file = *WriteEventFile(Workers(1), {640, 480, 18, 0, 3}, StreamOfLength(100), true, &thumbnail, code);
     const uint32_t compressed = uint32_t(file[8 + 24] | file[8 + 25] << 8 | file[8 + 26] << 16);
     ASSERT_NE(0u, compressed % 4) << "the fixture must end its compressed bytes inside a group";
     // The chunk's padding becomes the tail.
@@ -162,7 +176,7 @@ TEST(EventFile, ScrambledThumbnailWithTailBytesReads)
     file[8 + 7] = uint8_t(tail);
     Put32(file, 8 + 24, compressed + tail);
     EventFileContents read;
-    ASSERT_EQ(kOk, ReadEventFile(file, read, true));
+    ASSERT_EQ(kOk, ReadEventFile(Workers(1), file, read, true));
     EXPECT_EQ(thumbnail.pixels, read.thumbnail->pixels);
 }
 
