@@ -84,6 +84,7 @@ const Setting kSettings[] = {
     {kConfig, "gridW", IntField{&P::gridW, kGridSpacingRange}},
     {kConfig, "gridH", IntField{&P::gridH, kGridSpacingRange}},
     {kConfig, "undoMax", IntField{&P::undoMax, kUndoCountRange}},
+    {kConfig, "threads", IntField{&P::threads, kThreadCountRange}},
     {kConfig, "fillLimit", IntField{&P::fillLimit, kFillRange}},
     {kConfig, "fillTarget", IntField{&P::fillTarget, kFillTarget}},
     {kConfig, "wandLimit", IntField{&P::wandLimit, kFillRange}},

@@ -4,6 +4,8 @@
 // list, the per-tool densities and the settings-version migration live beside it.
 #pragma once
 
+#include "platform/Workers.h"
+
 #include "app/SystemInfo.h"
 #include "platform/SettingsStore.h"
 
@@ -26,6 +28,7 @@ struct SettingRange {
 // Those the environment settings dialog also holds its fields to.
 inline constexpr SettingRange<int32_t> kGridSpacingRange{2, 500};
 inline constexpr SettingRange<int32_t> kUndoCountRange{0, 50};
+inline constexpr SettingRange<int32_t> kThreadCountRange{0, kMaxThreads};
 
 struct PaperPreset {
     int32_t unit = 0; // 0 pixel, 1 inch, 2 cm
@@ -51,6 +54,8 @@ public:
     // config
     int32_t appVerID = 0, lastCP = 0, lastLCID = 0;
     int32_t gridW = 25, gridH = 25, undoMax = 8;
+    // The threads a paper works on; 0 for as many as the cores (PICTAVELLA_THREADS overrides).
+    int32_t threads = 0;
     int32_t fillLimit = 20, fillTarget = 0, wandLimit = 20, wandTarget = 0;
     bool fillAntiAlias = false, wandAntiAlias = false;
     int32_t gradType = 0, gradMap = 0, gradRep = 0, gradRepCnt = 1;

@@ -74,6 +74,8 @@ TEST(AppProfile, StoredValuesAreKeptToTheirRanges)
         {"window", "dockSiteCount", -2, &CAppProfile::dockSiteCount, 0},
         {"config", "undoMax", 1000000, &CAppProfile::undoMax, 50},
         {"config", "undoMax", -3, &CAppProfile::undoMax, 0},
+        {"config", "threads", 100000, &CAppProfile::threads, kMaxThreads},
+        {"config", "threads", -1, &CAppProfile::threads, 0},
         {"config", "gridW", 1000, &CAppProfile::gridW, 500},
         {"config", "gridH", 1, &CAppProfile::gridH, 2},
         {"config", "fillLimit", 0, &CAppProfile::fillLimit, 1},
