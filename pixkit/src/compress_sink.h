@@ -17,13 +17,13 @@ public:
 
     CompressSink(void **buffer, uint32_t *capacity, PixkitCompressRecord &record)
         : buffer_(buffer), capacity_(capacity), record_(record),
-          bytes_(static_cast<uint8_t *>(*buffer))
+          bytes_(static_cast<uint8_t *>(*buffer)), room_(*capacity)
     {
     }
 
     void Put(uint8_t byte)
     {
-        if (used_ == *capacity_)
+        if (used_ == room_)
             MakeRoom();
         bytes_[used_++] = byte;
     }
@@ -51,6 +51,7 @@ private:
             throw SinkFailed{};
         *buffer_ = moved;
         *capacity_ = grown;
+        room_ = grown;
         bytes_ = static_cast<uint8_t *>(moved);
     }
 
@@ -66,6 +67,9 @@ private:
     uint32_t *capacity_;
     PixkitCompressRecord &record_;
     uint8_t *bytes_;
+    // The capacity, kept here: a byte stored through bytes_ could otherwise be taken to change
+    // *capacity_, which would then be read again for every byte.
+    uint32_t room_;
     uint32_t used_ = 0;
     uint64_t flushed_ = 0;
 };

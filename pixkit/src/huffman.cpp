@@ -4,40 +4,51 @@
 #include "huffman.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <numeric>
-#include <queue>
 
 namespace pixkit::huffman {
 
 int BuildLengths(const uint32_t *frequencies, int count, uint8_t *lengths)
 {
     std::fill(lengths, lengths + count, uint8_t{0});
-    std::vector<int> used;
-    for (int s = 0; s < count; ++s)
+    // Every table here lives on the stack: a block sends three of them.
+    std::array<int, kMaxSymbols> used;
+    int n = 0;
+    for (int s = 0; s < count && n < kMaxSymbols; ++s)
         if (frequencies[s] != 0)
-            used.push_back(s);
-    if (used.size() < 2)
-        return static_cast<int>(used.size());
+            used[n++] = s;
+    if (n < 2)
+        return n;
 
-    // Tree nodes: leaves 0..n-1 (in `used` order), inner nodes after them.
-    const int n = static_cast<int>(used.size());
-    std::vector<uint64_t> weight(2 * n);
-    std::vector<int> parent(2 * n, -1);
+    // Tree nodes: leaves 0..n-1 (in `used` order), inner nodes after them. The queue is a
+    // heap of (weight, node), lightest first and the lower node among equals.
+    std::array<uint64_t, 2 * kMaxSymbols> weight;
+    std::array<int, 2 * kMaxSymbols> parent;
+    std::fill_n(parent.begin(), 2 * n, -1);
     using Item = std::pair<uint64_t, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+    std::array<Item, kMaxSymbols> heap;
+    int queued = 0;
+    const auto push = [&](Item item) {
+        heap[queued++] = item;
+        std::push_heap(heap.begin(), heap.begin() + queued, std::greater<Item>());
+    };
+    const auto pop = [&] {
+        std::pop_heap(heap.begin(), heap.begin() + queued, std::greater<Item>());
+        return heap[--queued];
+    };
     for (int i = 0; i < n; ++i) {
         weight[i] = frequencies[used[i]];
-        queue.push({weight[i], i});
+        push({weight[i], i});
     }
     int next = n;
-    while (queue.size() > 1) {
-        const Item a = queue.top();
-        queue.pop();
-        const Item b = queue.top();
-        queue.pop();
+    while (queued > 1) {
+        const Item a = pop();
+        const Item b = pop();
         weight[next] = a.first + b.first;
         parent[a.second] = parent[b.second] = next;
-        queue.push({weight[next], next});
+        push({weight[next], next});
         ++next;
     }
 
@@ -65,11 +76,11 @@ int BuildLengths(const uint32_t *frequencies, int count, uint8_t *lengths)
         --kraft;
     }
 
-    // The most frequent symbols take the shortest codes.
-    std::vector<int> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return weight[a] > weight[b]; });
+    // The most frequent symbols take the shortest codes; among equals the earlier symbol.
+    std::array<int, kMaxSymbols> order;
+    std::iota(order.begin(), order.begin() + n, 0);
+    std::sort(order.begin(), order.begin() + n,
+              [&](int a, int b) { return weight[a] != weight[b] ? weight[a] > weight[b] : a < b; });
     int position = 0;
     for (int len = 1; len <= kMaxBits; ++len)
         for (int k = 0; k < lengthCount[len]; ++k)

@@ -11,9 +11,12 @@
 namespace pixkit::huffman {
 
 constexpr int kMaxBits = 16;
+// The largest alphabet a table codes (the literal and length symbols).
+constexpr int kMaxSymbols = 512;
 
 // Fills lengths[0..count) with code lengths of at most kMaxBits for the given frequencies;
-// symbols of frequency 0 get length 0. Returns the number of symbols that occur.
+// symbols of frequency 0 get length 0. Returns the number of symbols that occur; count is at
+// most kMaxSymbols.
 int BuildLengths(const uint32_t *frequencies, int count, uint8_t *lengths);
 
 // Canonical codes: codes of one length are consecutive in symbol order, shorter codes first.

@@ -16,6 +16,8 @@
 namespace pixkit::lzh {
 namespace {
 
+static_assert(kLiteralSymbols <= huffman::kMaxSymbols);
+
 constexpr int kChainLimit = 128;
 constexpr int kHashBits = 14;
 // Items of a block are counted the way a byte buffer of 8192 bytes would hold them: a flag
@@ -31,6 +33,23 @@ struct Item {
 int BitLength(uint32_t value)
 {
     return value == 0 ? 0 : 32 - __builtin_clz(value);
+}
+
+// How many of the first `limit` bytes of there and here agree, given that the first does:
+// eight bytes at a time, the first difference found in the exclusive or of two words.
+uint32_t MatchLength(const uint8_t *there, const uint8_t *here, uint32_t limit)
+{
+    uint32_t length = 1;
+    for (; length + 8 <= limit; length += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, there + length, 8);
+        std::memcpy(&b, here + length, 8);
+        if (const uint64_t difference = a ^ b; difference != 0)
+            return length + static_cast<uint32_t>(__builtin_ctzll(difference)) / 8;
+    }
+    while (length < limit && there[length] == here[length])
+        ++length;
+    return length;
 }
 
 class MatchFinder {
@@ -56,9 +75,7 @@ public:
                 break;
             const uint8_t *there = data_ + candidate;
             if (there[best] == here[best] && there[0] == here[0]) {
-                uint32_t length = 1;
-                while (length < limit && there[length] == here[length])
-                    ++length;
+                const uint32_t length = MatchLength(there, here, limit);
                 if (length > best) {
                     best = length;
                     matchPosition = static_cast<uint32_t>(candidate);
