@@ -1,12 +1,14 @@
 // Channel, soft channel and colour discs, and the disc grid.
 #include "raster/Discs.h"
 
+#include "raster/DiscRows.h"
 #include "raster/DrawingCoordinates.h"
 #include "raster/PixelMath.h"
 #include "raster/PixelWriters.h"
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace pv {
 
@@ -41,13 +43,15 @@ bool FrameDisc(const CDibCore &image, int units, double radius, double x, double
 
 // The largest offset k with k^2 < radius2 - d^2: on a line d sub-samples from
 // the centre, the points at offsets -k..k lie strictly inside; -1 when none
-// does.
-int64_t Reach(int64_t d, int64_t radius2)
+// does. Given the reach of a nearby line (`near`, -1 when there is none), the
+// answer is walked to from it, a step per unit between them, instead of from a
+// square root: along the lines of a disc the reach moves by little.
+int64_t Reach(int64_t d, int64_t radius2, int64_t near)
 {
     const int64_t rest = radius2 - d * d - 1;
     if (rest < 0)
         return -1;
-    int64_t k = int64_t(std::sqrt(double(rest)));
+    int64_t k = near >= 0 ? near : int64_t(std::sqrt(double(rest)));
     while (k * k > rest)
         --k;
     while ((k + 1) * (k + 1) <= rest)
@@ -64,13 +68,15 @@ struct SDiscRow {
     int64_t subReach[5] = {-1, -1, -1, -1, -1};
 };
 
-SDiscRow MeasureRow(int64_t dy, int64_t radius2, int units)
+// The row at dy; the row above it, when measured, ends on this row's top edge.
+SDiscRow MeasureRow(int64_t dy, int64_t radius2, int units, const SDiscRow *above)
 {
     SDiscRow row;
+    int64_t near = -1;
     for (int t = 0; t < units; ++t)
-        row.subReach[t] = Reach(dy + t, radius2);
+        near = row.subReach[t] = t == 0 && above ? above->bottomReach : Reach(dy + t, radius2, near);
     row.topReach = row.subReach[0];
-    row.bottomReach = Reach(dy + units, radius2);
+    row.bottomReach = Reach(dy + units, radius2, near);
     return row;
 }
 
@@ -102,11 +108,21 @@ bool Sampled(const SDiscRow &row, int64_t dx, bool useCorners)
     return !useCorners || CornersInside(row, dx, 5) > 0;
 }
 
+// Whether the falloff's quotient d2 × 255 / radius2 (d2 < radius2) can be worked in doubles:
+// below 2^44, d2 and d2 × 255 are exact, and the double quotient (below 255, off by at most
+// 2^-45) truncates to the integer one, which lies at least 1 / radius2 below the next integer.
+bool FalloffInDoubles(int64_t radius2)
+{
+    return radius2 < (int64_t(1) << 44);
+}
+
 // 255 at the centre falling to 0 at the rim, from the squared distance of the
 // top-left corner (d2 < radius2 keeps d2 * 255 far inside 64 bits).
 uint32_t Falloff(int64_t d2, int64_t radius2)
 {
-    return d2 >= radius2 ? 0u : uint32_t(255 - d2 * 255 / radius2);
+    if (d2 >= radius2)
+        return 0;
+    return 255 - (FalloffInDoubles(radius2) ? uint32_t(double(d2 * 255) / double(radius2)) : uint32_t(d2 * 255 / radius2));
 }
 
 // The grid positions start + k step along one axis, k = first..last: those up
@@ -181,9 +197,10 @@ void TouchedSpan(const SDiscFrame &frame, const SDiscRow &row, int units, int64_
 template <class EdgePixel, class InsideSpanOfRow>
 void WalkChannelDisc(const SDiscFrame &frame, bool useCorners, EdgePixel &&edge, InsideSpanOfRow &&inside)
 {
+    SDiscRow row;
     for (int64_t j = frame.top; j <= frame.bottom; ++j) {
         const int64_t dy = 5 * j - frame.cy;
-        const SDiscRow row = MeasureRow(dy, frame.radius2, 5);
+        row = MeasureRow(dy, frame.radius2, 5, j > frame.top ? &row : nullptr);
         const auto edgePixels = [&](int64_t from, int64_t to) {
             for (int64_t i = from; i <= to; ++i) {
                 const int64_t dx = 5 * i - frame.cx;
@@ -259,36 +276,106 @@ struct SExactPut {
     }
 };
 
-template <class Write>
-void DrawColourDisc(TMTC &image, bool soft, double opacity, double radius, double x, double y, Write &&write)
+// The inside weights of a soft colour disc along a row: (full × Falloff(d², radius²)) >> 8
+// for the pixels first..last, whose top-left corners lie (dx + 4k, dy) from the centre, all
+// inside; eight pixels at a time where the processor has AVX2 and doubles hold the quotients.
+void FalloffWeights(uint8_t *weights, int64_t count, int64_t dx, int64_t dy, int64_t radius2, uint32_t full)
+{
+    for (int64_t k = FalloffInDoubles(radius2) ? FalloffWeightGroups(weights, int32_t(count), dx, dy, radius2, full) : 0;
+         k < count; ++k) {
+        const int64_t d = dx + 4 * k;
+        weights[k] = uint8_t((full * Falloff(d * d + dy * dy, radius2)) >> 8);
+    }
+}
+
+// Walks a colour disc row by row. For each row that has pixels to visit: sink.Begin(j, from,
+// to) with the span they lie in, sink.Edge(i, j, weight) for each pixel outside the inside
+// span with a corner inside, sink.Inside(j, first, last, weights) for the pixels lying wholly
+// inside (weights[0] is pixel first's), and sink.End() when the row is through.
+template <class Sink>
+void WalkColourDisc(const CDibCore &image, bool soft, double opacity, double radius, double x, double y, Sink &sink)
 {
     SDiscFrame frame;
     if (!FrameDisc(image, 4, radius, x, y, frame))
         return;
     const uint32_t full = uint32_t(Trunc(ClampFraction(opacity) * 255));
     const bool falloff = soft && radius >= 3;
+    std::vector<uint8_t> inside(size_t(frame.right - frame.left + 1));
+    SDiscRow row;
     for (int64_t j = frame.top; j <= frame.bottom; ++j) {
         const int64_t dy = 4 * j - frame.cy;
-        const SDiscRow row = MeasureRow(dy, frame.radius2, 4);
-        const auto falloffAt = [&](int64_t dx) { return falloff ? Falloff(dx * dx + dy * dy, frame.radius2) : 0u; };
-        const auto edgePixels = [&](int64_t from, int64_t to) {
-            for (int64_t i = from; i <= to; ++i) {
+        row = MeasureRow(dy, frame.radius2, 4, j > frame.top ? &row : nullptr);
+        int64_t first, last, from, to;
+        InsideSpan(frame, row, 4, first, last);
+        TouchedSpan(frame, row, 4, from, to);
+        if (from > to)
+            continue;
+        sink.Begin(int32_t(j), int32_t(from), int32_t(to));
+        const auto edgePixels = [&](int64_t begin, int64_t end) {
+            for (int64_t i = begin; i <= end; ++i) {
                 const int64_t dx = 4 * i - frame.cx;
                 if (CornersInside(row, dx, 4) == 0)
                     continue;
                 const uint32_t n = uint32_t(SamplesInside(row, dx, 4));
-                write(int32_t(i), int32_t(j), uint8_t(falloff ? (full * falloffAt(dx) * n) >> 12 : full * n / 16));
+                sink.Edge(int32_t(i), int32_t(j),
+                          uint8_t(falloff ? (full * Falloff(dx * dx + dy * dy, frame.radius2) * n) >> 12 : full * n / 16));
             }
         };
-        int64_t first, last, from, to;
-        InsideSpan(frame, row, 4, first, last);
-        TouchedSpan(frame, row, 4, from, to);
         edgePixels(from, std::min(to, first - 1));
-        for (int64_t i = first; i <= last; ++i)
-            write(int32_t(i), int32_t(j), uint8_t(falloff ? (full * falloffAt(4 * i - frame.cx)) >> 8 : full));
+        if (first <= last) {
+            if (falloff)
+                FalloffWeights(inside.data(), last - first + 1, 4 * first - frame.cx, dy, frame.radius2, full);
+            else
+                std::memset(inside.data(), int(full), size_t(last - first + 1));
+            sink.Inside(int32_t(j), int32_t(first), int32_t(last), inside.data());
+        }
         edgePixels(std::max(from, last + 1), to);
+        sink.End();
     }
 }
+
+// The colour disc one pixel at a time through write(i, j, weight).
+template <class Write>
+struct SPixelSink {
+    Write &write;
+
+    void Begin(int32_t, int32_t, int32_t) {}
+    void Edge(int32_t i, int32_t j, uint8_t weight) { write(i, j, weight); }
+    void Inside(int32_t j, int32_t first, int32_t last, const uint8_t *weights)
+    {
+        for (int32_t i = first; i <= last; ++i)
+            write(i, j, weights[i - first]);
+    }
+    void End() {}
+};
+
+template <class Write>
+void DrawColourDisc(TMTC &image, bool soft, double opacity, double radius, double x, double y, Write &&write)
+{
+    SPixelSink<Write> sink{write};
+    WalkColourDisc(image, soft, opacity, radius, x, y, sink);
+}
+
+// The colour disc a row at a time: each row's weights gathered, 0 where the disc leaves a
+// pixel alone, and handed on once the row is through.
+struct SRowSink {
+    const ColourDiscRow &emit;
+    std::vector<uint8_t> weights;
+    int32_t y = 0, from = 0;
+
+    void Begin(int32_t j, int32_t first, int32_t last)
+    {
+        y = j;
+        from = first;
+        weights.assign(size_t(last - first + 1), 0);
+    }
+    void Edge(int32_t i, int32_t, uint8_t weight) { weights[size_t(i - from)] = weight; }
+    void Inside(int32_t, int32_t first, int32_t last, const uint8_t *inside)
+    {
+        std::copy_n(inside, last - first + 1, weights.begin() + (first - from));
+    }
+    void End() { emit(y, from, int32_t(weights.size()), weights.data()); }
+};
 
 template <class Put>
 void DrawChannelDisc(const Put &put, uint8_t value, bool keepLarger, double opacity, double radius, double x, double y)
@@ -364,6 +451,13 @@ void ColourDiscThroughWriter(TMTC &image, const SPixelWriters &writers, uint32_t
 {
     DrawColourDisc(image, soft, opacity, radius, x, y,
                    [&](int32_t i, int32_t j, uint8_t weight) { writers.Colour(image, i, j, weight, colour); });
+}
+
+void ColourDiscRows(const CDibCore &image, bool soft, double opacity, double radius, double x, double y,
+                    const ColourDiscRow &row)
+{
+    SRowSink sink{row, {}};
+    WalkColourDisc(image, soft, opacity, radius, x, y, sink);
 }
 
 void DiscGrid(TChannel &channel, double radius, double xStep, double yStep, double xLimit, double yLimit, double xStart,

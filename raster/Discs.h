@@ -15,6 +15,8 @@
 #include "raster/TChannel.h"
 #include "raster/TMTC.h"
 
+#include <functional>
+
 namespace pv {
 
 // Value a at opacity b (0-1) through the channel writer: inside pixels with weight
@@ -34,6 +36,12 @@ void SoftChannelDisc(TChannel &channel, uint8_t value, bool soft, double opacity
 void ColourDisc(TMTC &image, uint32_t colour, bool soft, double opacity, double radius, double x, double y);
 void ColourDiscThroughWriter(TMTC &image, const SPixelWriters &writers, uint32_t colour, bool soft, double opacity,
                              double radius, double x, double y);
+// The weights of that disc row by row, for a caller that puts whole rows into the image itself:
+// row(y, x, count, weights) for pixels x..x + count - 1 of row y, 0 where the disc leaves a
+// pixel alone.
+using ColourDiscRow = std::function<void(int32_t y, int32_t x, int32_t count, const uint8_t *weights)>;
+void ColourDiscRows(const CDibCore &image, bool soft, double opacity, double radius, double x, double y,
+                    const ColourDiscRow &row);
 
 // Channel discs of value 255 at full opacity (not keeping the larger) at (xStart + h xStep,
 // yStart + k yStep), h, k = 0, 1, ..., while x <= clamp(xLimit, 2, width) and

@@ -1,16 +1,52 @@
 // The blur dab: a box blur inside the disc, read from the layer as it was before the stroke so
 // that the dabs of one stroke do not compound, written into the work image with a cone of
-// coverage; transparency is blurred with the colours weighted by their alpha.
+// coverage; transparency is blurred with the colours weighted by their alpha. The dab works a
+// row at a time: the row's run of pixels inside the disc, the window sums along it, the
+// coverages and colours from them, then the run through the pipeline.
+#include "tools/BlurRows.h"
 #include "tools/BoxWindow.h"
 #include "tools/Dabs.h"
 #include "tools/PixelPipeline.h"
-
-#include "raster/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pv {
+namespace {
+
+constexpr int32_t kPiece = 256; // the longest piece of a row worked at once
+
+// The run of pixels of a row inside the disc, first..last within from..to; false when the row
+// has none. Distances grow away from the centre on either side, so the run holds the pixel
+// nearest the centre if it holds any, and its ends are found from there.
+bool RunInside(const BlurRow &row, int32_t from, int32_t to, int32_t &first, int32_t &last)
+{
+    const auto inside = [&row](int32_t i) { return BlurDistance(row, i) < row.radius; };
+    // The pixel middle nearest x lies at floor(x - 0.5) or one to the right of it.
+    const int32_t nearest = int32_t(std::floor(row.x - 0.5));
+    int32_t middle = std::clamp(nearest, from, to);
+    if (!inside(middle)) {
+        middle = std::clamp(nearest + 1, from, to);
+        if (!inside(middle))
+            return false;
+    }
+    // A first guess from the half-width of the row, then pixel steps to the exact ends.
+    const double r = double(row.radius) / 65536.0;
+    const double reach = std::sqrt(std::max(0.0, r * r - row.dy * row.dy));
+    first = std::clamp(int32_t(std::floor(row.x - 0.5 - reach)), from, middle);
+    last = std::clamp(int32_t(std::ceil(row.x - 0.5 + reach)), middle, to);
+    while (first > from && inside(first - 1))
+        --first;
+    while (!inside(first))
+        ++first;
+    while (last < to && inside(last + 1))
+        ++last;
+    while (!inside(last))
+        --last;
+    return true;
+}
+
+} // namespace
 
 void BlurDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
@@ -26,40 +62,26 @@ void BlurDab(DabContext &dab, float x, float y, float opacity, float radius)
     if (!ClipToImage(box, std::min(image.Width(), layer->Width()), std::min(image.Height(), layer->Height())))
         return;
     const bool protect = dab.track.dab.protectAlpha;
+    BoxWindow &window = dab.track.dab.blurWindow;
+    window.Load(*layer, box, half, !protect);
+    if (!protect && !window.AnyAlpha())
+        return; // every window's alpha sums to 0, and such windows write nothing
     ScopedFinalOp blend(dab.pipeline, protect ? dab.pipeline.finalOp : AlphaMixOp);
-    BoxWindow window(*layer, box, half, !protect);
-    const SPixelWriters &writers = dab.pipeline.Writers();
-    const int64_t fixedRadius = int64_t(double(radius) * 65536.0);
-    const uint64_t count = window.Count();
+    BlurRow row{x, 0, int64_t(double(radius) * 65536.0), strength, window.Count(), !protect};
+    WindowSums sums[kPiece];
+    uint8_t coverages[kPiece];
+    uint32_t colours[kPiece];
     for (int32_t j = box.y; j < box.y + box.height; ++j) {
         window.Row(j);
-        const double dy = j + 0.5 - y;
-        bool inRun = false;
-        for (int32_t i = box.x; i < box.x + box.width; ++i) {
-            const double dx = i + 0.5 - x;
-            const int64_t d = int64_t(std::sqrt(dx * dx + dy * dy) * 65536.0);
-            if (d >= fixedRadius) {
-                if (inRun)
-                    break;
-                continue;
-            }
-            inRun = true;
-            const uint32_t cone = 255 - uint32_t(d * 255 / fixedRadius);
-            const uint32_t coverage = cone * strength / 255;
-            if (coverage == 0)
-                continue;
-            const BoxWindow::Sums s = window.At(i);
-            uint32_t colour;
-            if (protect) {
-                colour = MakeColour(uint32_t(s[1] / count), uint32_t(s[2] / count), uint32_t(s[3] / count), 0);
-            } else {
-                if (s[0] == 0)
-                    continue;
-                colour = MakeColour(uint32_t(std::min<uint64_t>(255, s[1] * 255 / s[0])),
-                                    uint32_t(std::min<uint64_t>(255, s[2] * 255 / s[0])),
-                                    uint32_t(std::min<uint64_t>(255, s[3] * 255 / s[0])), uint32_t(s[0] / count));
-            }
-            writers.Colour(image, i, j, uint8_t(coverage), colour);
+        row.dy = j + 0.5 - y;
+        int32_t first, last;
+        if (!RunInside(row, box.x, box.x + box.width - 1, first, last))
+            continue;
+        for (int32_t from = first; from <= last; from += kPiece) {
+            const int32_t n = std::min(kPiece, last + 1 - from);
+            window.RowSums(from, n, sums);
+            BlurPixels(row, from, n, sums, coverages, colours);
+            dab.pipeline.ColourRow(image, j, from, n, coverages, colours);
         }
     }
 }

@@ -12,27 +12,66 @@
 #include "tools/ProfileDab.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace pv {
 namespace {
 
 int32_t Clamp(int32_t v, int32_t size) { return std::clamp(v, 0, size - 1); }
 
-// The pixel moved to the exposed lightness. Lightness here only takes half levels
-// ((max + min) / 2), so a pixel whose exposed lightness rounds to its own half level is left
-// exactly as it is: an exposure of 0 changes nothing, whatever the colour conversions round.
-void ExposureOp(uint32_t &pixel, uint32_t coverage, uint32_t, const PixelPipeline &pipeline)
+constexpr uint32_t kUnexposed = 0xFFFFFFFF; // no colour of the curve: the pixel stays as it is
+
+// The colour a pixel's colour channels move to under the exposure curve. Lightness here only
+// takes half levels ((max + min) / 2), so a pixel whose exposed lightness rounds to its own
+// half level is left exactly as it is (kUnexposed): an exposure of 0 changes nothing, whatever
+// the colour conversions round.
+uint32_t ExposedColour(uint32_t pixel, const ProfileTable &curve)
 {
     SHls hls = ColourToHls(pixel & 0xFFFFFF);
     const int32_t index = int32_t((int64_t(hls.lightness >> 13) * 2047) / 2040);
-    const int64_t exposed = int64_t(255) * (*pipeline.exposure)[std::clamp(index, 0, kProfileSize - 1)];
+    const int64_t exposed = int64_t(255) * curve[size_t(std::clamp(index, 0, kProfileSize - 1))];
     const int64_t half = int64_t(1) << 15;
     if ((exposed + half / 2) / half == (int64_t(hls.lightness) + half / 2) / half)
-        return;
+        return kUnexposed;
     hls.lightness = int32_t(exposed);
-    pixel = ExactMixColour(HlsToColour(hls), pixel, coverage);
+    return HlsToColour(hls);
 }
+
+// The pixel mixed towards its exposed colour by the coverage.
+void ExposureOp(uint32_t &pixel, uint32_t coverage, uint32_t, const PixelPipeline &pipeline)
+{
+    const uint32_t colour = ExposedColour(pixel, *pipeline.exposure);
+    if (colour != kUnexposed)
+        pixel = ExactMixColour(colour, pixel, coverage);
+}
+
+// The exposed colours of one dab, each worked out once: the pixels under a dab share colours
+// far more often than not, and the conversion to lightness and back is the costly part. A
+// small table of the colours met last, found by a hash of the colour.
+class ExposureMemo {
+public:
+    explicit ExposureMemo(const ProfileTable &curve) : curve_(curve) { keys_.fill(kNoKey); }
+
+    void Expose(uint32_t &pixel, uint32_t coverage)
+    {
+        const uint32_t rgb = pixel & 0xFFFFFF;
+        const size_t slot = (rgb * 0x9E3779B1u) >> (32 - kSlotBits);
+        if (keys_[slot] != rgb) {
+            keys_[slot] = rgb;
+            colours_[slot] = ExposedColour(rgb, curve_);
+        }
+        if (colours_[slot] != kUnexposed)
+            pixel = ExactMixColour(colours_[slot], pixel, coverage);
+    }
+
+private:
+    static constexpr int kSlotBits = 6;
+    static constexpr uint32_t kNoKey = 0xFFFFFFFF; // above every colour
+    const ProfileTable &curve_;
+    std::array<uint32_t, size_t(1) << kSlotBits> keys_, colours_;
+};
 
 } // namespace
 
@@ -66,7 +105,7 @@ void StartDabs(DabContext &dab, float x, float y)
         s.tipX = int32_t(x);
         s.tipY = int32_t(y);
         s.tipCount = 0;
-        TakeTipCopy(image, s.tips[0], x, y, dab.pen.maxRadius());
+        TakeTipCopy(image, s.tips[0], x, y, dab.pen.maxRadius(), s.neutralColour);
         break;
     case kPenDarken: s.exposure = BuildExposure(1 + dab.pen.effect() * 0.002); break;
     case kPenLighten: s.exposure = BuildExposure(1 / (1 + dab.pen.effect() * 0.002)); break;
@@ -124,14 +163,31 @@ void ExposureDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
     dab.pipeline.exposure = &dab.track.dab.exposure;
     ScopedFinalOp exposure(dab.pipeline, ExposureOp);
-    ProfileDab(dab.pipeline, dab.image.colour, dab.density * opacity, x, y, radius, [](int32_t, int32_t) { return 0u; });
+    TMTC &image = dab.image.colour;
+    if (!dab.pipeline.PlainColourWrites())
+        return ProfileDab(dab.pipeline, image, dab.density * opacity, x, y, radius, [](int32_t, int32_t) { return 0u; });
+    ExposureMemo memo(dab.track.dab.exposure);
+    ProfileRows(dab.pipeline.Profile(), image, dab.density * opacity, x, y, radius,
+                [&](int32_t j, int32_t from, int32_t n, const uint8_t *coverages) {
+                    uint32_t *pixels = image.RowPixels(j) + from;
+                    for (int32_t k = 0; k < n; ++k)
+                        if (coverages[k])
+                            memo.Expose(pixels[k], coverages[k]);
+                });
 }
 
 void EraserDab(DabContext &dab, float x, float y, float opacity, float radius)
 {
-    ScopedFinalOp erase(dab.pipeline, dab.track.dab.protectAlpha ? PlainMixOp : AlphaEraseOp);
-    ColourDiscThroughWriter(dab.image.colour, dab.pipeline.Writers(), dab.track.dab.neutralColour, dab.pen.smoothEdge(),
-                            dab.density * opacity, radius, x, y);
+    const StrokeDabState &s = dab.track.dab;
+    ScopedFinalOp erase(dab.pipeline, s.protectAlpha ? PlainMixOp : AlphaEraseOp);
+    TMTC &image = dab.image.colour;
+    std::vector<uint32_t> neutral;
+    ColourDiscRows(image, dab.pen.smoothEdge(), dab.density * opacity, radius, x, y,
+                   [&](int32_t j, int32_t from, int32_t count, const uint8_t *weights) {
+                       if (neutral.size() < size_t(count))
+                           neutral.resize(size_t(count), s.neutralColour);
+                       dab.pipeline.ColourRow(image, j, from, count, weights, neutral.data());
+                   });
 }
 
 } // namespace pv

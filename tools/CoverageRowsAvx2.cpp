@@ -1,27 +1,18 @@
 // The pencil's coverage row with AVX2: transparent paint in its general form, eight pixels at
 // a time, with the integer steps of the pixel routines lane by lane.
 //
-// This file includes no header with inline functions shared with other files, so nothing
-// compiled here for AVX2 can stand in for code other files use.
+// This file includes no header with inline functions shared with the scalar files (the lane
+// mix is built for AVX2 alone), so nothing compiled here for AVX2 can stand in for code other
+// files use.
 #include "tools/CoverageRows.h"
 
 #include "raster/CpuFeatures.h"
+#include "tools/MixLanesAvx2.h"
 
 #include <immintrin.h>
 
 namespace pv {
 namespace {
-
-// ExactMix of one channel (at bit `shift`) of colour over pixel with weight w, lane by lane:
-// (c w 32897 + d (8388735 − w 32897)) >> 23, every term below 2^32.
-__attribute__((target("avx2"))) __m256i MixChannel(__m256i colour, __m256i pixel, __m256i w32897, __m256i keep, int shift)
-{
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    const __m256i c = _mm256_and_si256(_mm256_srli_epi32(colour, shift), byte);
-    const __m256i d = _mm256_and_si256(_mm256_srli_epi32(pixel, shift), byte);
-    const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(c, w32897), _mm256_mullo_epi32(d, keep));
-    return _mm256_slli_epi32(_mm256_srli_epi32(sum, 23), shift);
-}
 
 __attribute__((target("avx2"))) int32_t Rows(uint32_t *pixels, const uint8_t *cover, int32_t count, uint32_t density,
                                              uint32_t colour)
@@ -45,8 +36,7 @@ __attribute__((target("avx2"))) int32_t Rows(uint32_t *pixels, const uint8_t *co
                                               _mm256_cvtepi32_ps(_mm256_max_epi32(grown, _mm256_set1_epi32(1))));
         const __m256i w = _mm256_min_epi32(_mm256_cvttps_epi32(quotient), full);
         const __m256i w32897 = _mm256_mullo_epi32(w, k32897), keep = _mm256_sub_epi32(_mm256_set1_epi32(8388735), w32897);
-        const __m256i rgb = _mm256_or_si256(_mm256_or_si256(MixChannel(pen, old, w32897, keep, 0), MixChannel(pen, old, w32897, keep, 8)),
-                                            MixChannel(pen, old, w32897, keep, 16));
+        const __m256i rgb = MixColourChannels(pen, old, w32897, keep);
         const __m256i painted = _mm256_or_si256(rgb, _mm256_slli_epi32(grown, 24));
         _mm256_storeu_si256(at, _mm256_blendv_epi8(painted, old, _mm256_cmpeq_epi32(coverage, zero)));
     }

@@ -44,9 +44,10 @@ void VerticalSpans(const PixelPipeline &pipeline, TChannel &channel, float x, fl
 void StartDabs(DabContext &dab, float x, float y);
 // The mean colour of the 11 x 11 block around (trunc x, trunc y), clamped into the image.
 uint32_t AreaAverage(const TMTC &image, int32_t x, int32_t y);
-// A finger-tip copy of the canvas around (x, y) for that radius, edges repeated. False, with
+// A finger-tip copy of the canvas around (x, y) for that radius, edges repeated, and pixels
+// of alpha 0 held as the neutral colour, which the tip carries in their place. False, with
 // the copy left empty (the tip then carries nothing), when no copy of that size can be had.
-bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius);
+bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius, uint32_t neutral);
 // The watercolour's colour at a dab: the start colour towards the pen colour by the distance
 // travelled (in diameters of speedRadius), the surrounding colour followed from four samples
 // `ahead` below and right of the centre and `behind` above and left of it, then mixed in.

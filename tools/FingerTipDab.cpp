@@ -1,5 +1,6 @@
 // The finger tip: it carries the canvas from the previous tip position to the current one. Two
-// copies of the canvas alternate; each dab paints from the copy taken where the tip was before.
+// copies of the canvas alternate; each dab paints from the copy taken where the tip was before,
+// a row of the copy at a time.
 #include "tools/Dabs.h"
 #include "tools/PixelPipeline.h"
 #include "tools/ProfileDab.h"
@@ -11,7 +12,7 @@
 
 namespace pv {
 
-bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius)
+bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius, uint32_t neutral)
 {
     tip.R = int32_t(std::ceil(radius)) + 3;
     const int32_t side = 2 * tip.R + 1;
@@ -26,12 +27,16 @@ bool TakeTipCopy(const TMTC &image, CPenTC &tip, float x, float y, float radius)
     const bool columnsInside = tip.originX >= 0 && tip.originX + side <= image.Width();
     for (int32_t j = 0; j < side; ++j) {
         const int32_t y = tip.originY + j;
+        uint32_t *to = tip.image.RowPixels(j);
+        const auto take = [&](int32_t i, uint32_t p) { to[i] = AlphaOf(p) ? p : neutral; };
         if (columnsInside && y >= 0 && y < image.Height()) {
-            std::copy_n(image.RowPixels(y) + tip.originX, side, tip.image.RowPixels(j));
-            continue;
+            const uint32_t *from = image.RowPixels(y) + tip.originX;
+            for (int32_t i = 0; i < side; ++i)
+                take(i, from[i]);
+        } else {
+            for (int32_t i = 0; i < side; ++i)
+                take(i, image.ClampedAt(tip.originX + i, y));
         }
-        for (int32_t i = 0; i < side; ++i)
-            tip.image.At(i, j) = image.ClampedAt(tip.originX + i, y);
     }
     return true;
 }
@@ -44,7 +49,7 @@ void FingerTipDab(DabContext &dab, float x, float y, float opacity, float radius
         s.tipX = ix;
         s.tipY = iy;
         const int32_t previous = s.tipCount++;
-        TakeTipCopy(dab.image.colour, s.tips[size_t(1 - (previous & 1))], x, y, radius);
+        TakeTipCopy(dab.image.colour, s.tips[size_t(1 - (previous & 1))], x, y, radius, s.neutralColour);
     }
     if (s.tipCount == 0)
         return;
@@ -54,12 +59,19 @@ void FingerTipDab(DabContext &dab, float x, float y, float opacity, float radius
     // The copy may be smaller than this dab when the radius grew since it was taken: reads
     // beyond it repeat its edge.
     const int32_t last = 2 * tip.R;
-    const uint32_t neutral = s.neutralColour;
     ScopedFinalOp blend(dab.pipeline, s.protectAlpha ? PlainMixOp : AlphaMixOp);
-    ProfileDab(dab.pipeline, dab.image.colour, dab.density * opacity, x, y, radius, [&](int32_t i, int32_t j) {
-        const uint32_t p = tip.image.At(std::clamp(i - ix + tip.R, 0, last), std::clamp(j - iy + tip.R, 0, last));
-        return AlphaOf(p) ? p : neutral;
-    });
+    TMTC &image = dab.image.colour;
+    uint32_t edges[kProfilePiece];
+    ProfileRows(dab.pipeline.Profile(), image, dab.density * opacity, x, y, radius,
+                [&](int32_t j, int32_t from, int32_t n, const uint8_t *coverages) {
+                    const uint32_t *source = tip.image.RowPixels(std::clamp(j - iy + tip.R, 0, last));
+                    const int32_t column = from - ix + tip.R; // the copy's column under pixel from
+                    if (column >= 0 && column + n - 1 <= last)
+                        return dab.pipeline.ColourRow(image, j, from, n, coverages, source + column);
+                    for (int32_t k = 0; k < n; ++k)
+                        edges[k] = source[std::clamp(column + k, 0, last)];
+                    dab.pipeline.ColourRow(image, j, from, n, coverages, edges);
+                });
 }
 
 } // namespace pv

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pv {
 namespace {
@@ -58,18 +59,21 @@ void LegacyBlur(DabContext &dab, float x, float y)
     if (R2 == 0)
         return;
     const auto inside = [R2](int64_t dx, int64_t dy) { return dx * dx + dy * dy < R2; };
-    BoxWindow window(*layer, box, half, false);
+    BoxWindow &window = dab.track.dab.blurWindow;
+    window.Load(*layer, box, half, false);
     const SPixelWriters &writers = dab.pipeline.Writers();
     const uint64_t count = window.Count();
+    std::vector<BoxWindow::Sums> sums(size_t(box.width));
     for (int32_t j = box.y; j < box.y + box.height; ++j) {
         window.Row(j);
+        window.RowSums(box.x, box.width, sums.data());
         const int64_t dy = 4 * int64_t(j) - cy;
         for (int32_t i = box.x; i < box.x + box.width; ++i) {
             const int64_t dx = 4 * int64_t(i) - cx;
             if (!inside(dx, dy) || !inside(dx + 4, dy) || !inside(dx, dy + 4) || !inside(dx + 4, dy + 4))
                 continue;
             const uint32_t coverage = uint32_t(255 - (dx * dx + dy * dy) * 255 / R2);
-            const BoxWindow::Sums s = window.At(i);
+            const BoxWindow::Sums &s = sums[size_t(i - box.x)];
             writers.Colour(image, i, j, uint8_t(coverage),
                            MakeColour(uint32_t(s[1] / count), uint32_t(s[2] / count), uint32_t(s[3] / count), 0));
         }

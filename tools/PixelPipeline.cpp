@@ -3,6 +3,7 @@
 #include "tools/PixelPipeline.h"
 
 #include "raster/PixelMath.h"
+#include "tools/FinalRows.h"
 #include "tools/PipelineSources.h"
 #include "tools/StrokeDabState.h"
 #include "tools/StrokeSurface.h"
@@ -88,9 +89,31 @@ bool PixelPipeline::PlainCoverage() const
     return writers_.channel == &ChannelWrite<false, false>;
 }
 
+bool PixelPipeline::PlainColourWrites() const
+{
+    return writers_.colour == &ColourWrite<false, false, false>;
+}
+
 bool PixelPipeline::PlainTransparentPaint() const
 {
-    return writers_.colour == &ColourWrite<false, false, false> && finalOp == TransparentPaintOp;
+    return PlainColourWrites() && finalOp == TransparentPaintOp;
+}
+
+void PixelPipeline::ColourRow(TMTC &image, int32_t j, int32_t from, int32_t count, const uint8_t *coverages,
+                              const uint32_t *colours) const
+{
+    if (PlainColourWrites()) {
+        uint32_t *pixels = image.RowPixels(j) + from;
+        if (finalOp == AlphaMixOp)
+            return AlphaMixRow(pixels, coverages, colours, count);
+        if (finalOp == AlphaEraseOp)
+            return AlphaEraseRow(pixels, coverages, count);
+        if (finalOp == PlainMixOp)
+            return PlainMixRow(pixels, coverages, colours, count);
+    }
+    for (int32_t k = 0; k < count; ++k)
+        if (coverages[k])
+            writers_.Colour(image, from + k, j, coverages[k], colours[k]);
 }
 
 void PixelPipeline::GradationColour(int32_t x, int32_t y, uint32_t &coverage, uint32_t &colour) const
@@ -114,18 +137,12 @@ void TransparentPaintOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, con
 
 void AlphaEraseOp(uint32_t &pixel, uint32_t coverage, uint32_t, const PixelPipeline &)
 {
-    const uint32_t a = AlphaOf(pixel);
-    pixel = (pixel & 0xFFFFFF) | ((a - mul255(a, coverage)) << 24);
+    AlphaErase(pixel, coverage);
 }
 
 void AlphaMixOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &)
 {
-    const uint32_t a = ExactMix(AlphaOf(colour), AlphaOf(pixel), coverage);
-    if (a == 0) {
-        pixel &= 0xFFFFFF;
-        return;
-    }
-    pixel = (ExactMixColour(colour, pixel, coverage) & 0xFFFFFF) | (a << 24);
+    AlphaMix(pixel, coverage, colour);
 }
 
 } // namespace pv

@@ -63,8 +63,22 @@ inline void TransparentPaint(uint32_t &pixel, uint32_t coverage, uint32_t colour
 }
 void TransparentPaintOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 // Removes alpha: a - a c / 255; colour kept.
+inline void AlphaErase(uint32_t &pixel, uint32_t coverage)
+{
+    const uint32_t a = AlphaOf(pixel);
+    pixel = (pixel & 0xFFFFFF) | ((a - mul255(a, coverage)) << 24);
+}
 void AlphaEraseOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 // Mixes the colour's own alpha in too; the colour channels only where alpha remains.
+inline void AlphaMix(uint32_t &pixel, uint32_t coverage, uint32_t colour)
+{
+    const uint32_t a = ExactMix(AlphaOf(colour), AlphaOf(pixel), coverage);
+    if (a == 0) {
+        pixel &= 0xFFFFFF;
+        return;
+    }
+    pixel = (ExactMixColour(colour, pixel, coverage) & 0xFFFFFF) | (a << 24);
+}
 void AlphaMixOp(uint32_t &pixel, uint32_t coverage, uint32_t colour, const PixelPipeline &);
 
 class PixelPipeline {
@@ -84,14 +98,22 @@ public:
     // Whether coverage goes straight into the channel (no mask or tone stage): a write then
     // keeps the larger of the two values.
     bool PlainCoverage() const;
-    // Whether colour pixels go straight to transparent paint (no mask, tone or gradation
-    // stage), so a dab may paint whole rows itself.
+    // Whether colour pixels go straight to the final operation (no mask, tone or gradation
+    // stage), so a dab may put whole rows through it itself.
+    bool PlainColourWrites() const;
+    // The same, with transparent paint as the final operation.
     bool PlainTransparentPaint() const;
     bool HasGradation() const { return gradation_; }
 
     // The colour and coverage of the gradation at a pixel when it is on; otherwise unchanged.
     void GradationColour(int32_t x, int32_t y, uint32_t &coverage, uint32_t &colour) const;
     void Final(uint32_t &pixel, uint32_t coverage, uint32_t colour) const { finalOp(pixel, coverage, colour, *this); }
+    // Pixels from..from + count - 1 of row j (inside the image) with coverages[k] and colours[k],
+    // a coverage of 0 leaving its pixel: the row form of the final operation when no stage
+    // stands before it and it has one (alpha mixing, alpha erase, plain mix), else pixel by
+    // pixel through the colour writer.
+    void ColourRow(TMTC &image, int32_t j, int32_t from, int32_t count, const uint8_t *coverages,
+                   const uint32_t *colours) const;
 
     // The soft dabs' density profile.
     const ProfileTable &Profile() const { return *profile_; }

@@ -1,4 +1,4 @@
-// A soft dab's coverage row, four pixels at a time where the processor has AVX2. The vector
+// A soft dab's coverage row, eight pixels at a time where the processor has AVX2. The vector
 // part is built for AVX2 without FMA: a fused multiply-add would round differently.
 #include "tools/ProfileCoverages.h"
 
@@ -23,31 +23,42 @@ uint8_t CoverageOf(int32_t i, double x, double dy2, double scale, double r2, con
 }
 
 // The profile's entries are 0..255.0 in 16.16 and the strength below 2^32 here, so each
-// product fits the 64-bit lanes of an unsigned 32 × 32 multiply.
-__attribute__((target("avx2"))) int32_t Coverages4(uint8_t *out, int32_t count, int32_t x0, double x, double dy2,
+// product fits the 64-bit lanes of an unsigned 32 × 32 multiply, and the product shifted down
+// by 32 fits 32 bits. The pixel middles i + 0.5 are exact doubles stepped by whole numbers.
+__attribute__((target("avx2"))) int32_t Coverages8(uint8_t *out, int32_t count, int32_t x0, double x, double dy2,
                                                     double scale, double r2, const int32_t *profile, uint32_t strength)
 {
-    const __m256d half = _mm256_set1_pd(0.5), vx = _mm256_set1_pd(x), vdy2 = _mm256_set1_pd(dy2);
-    const __m256d vscale = _mm256_set1_pd(scale), vr2 = _mm256_set1_pd(r2);
-    const __m128i last = _mm_set1_epi32(kProfileSize - 1);
-    const __m256i vstrength = _mm256_set1_epi64x(int64_t(strength)), most = _mm256_set1_epi64x(255);
+    const __m256d vx = _mm256_set1_pd(x), vdy2 = _mm256_set1_pd(dy2), vscale = _mm256_set1_pd(scale);
+    const __m256d vr2 = _mm256_set1_pd(r2), eight = _mm256_set1_pd(8);
+    const __m256i last = _mm256_set1_epi32(kProfileSize - 1), most = _mm256_set1_epi32(255);
+    const __m256i vstrength = _mm256_set1_epi64x(int64_t(strength));
+    const __m256i high = _mm256_set1_epi64x(int64_t(0xFFFFFFFF00000000u));
+    __m256d middles[2] = {_mm256_add_pd(_mm256_set1_pd(x0), _mm256_setr_pd(0.5, 1.5, 2.5, 3.5)),
+                          _mm256_add_pd(_mm256_set1_pd(x0), _mm256_setr_pd(4.5, 5.5, 6.5, 7.5))};
     int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m256d column = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(x0 + i), _mm_setr_epi32(0, 1, 2, 3)));
-        const __m256d dx = _mm256_sub_pd(_mm256_add_pd(column, half), vx);
-        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), vdy2);
-        const __m128i index = _mm_min_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sqrt_pd(d2), vscale)), last);
-        const __m256d inside = _mm256_cmp_pd(d2, vr2, _CMP_LT_OQ);
-        const __m256i entries = _mm256_cvtepu32_epi64(_mm_i32gather_epi32(profile, _mm_max_epi32(index, _mm_setzero_si128()), 4));
-        __m256i coverage = _mm256_srli_epi64(_mm256_mul_epu32(entries, vstrength), 32);
-        coverage = _mm256_and_si256(_mm256_blendv_epi8(most, coverage, _mm256_cmpgt_epi64(most, coverage)),
-                                    _mm256_castpd_si256(inside));
-        // The low byte of each 64-bit lane.
-        const __m256i bytes = _mm256_shuffle_epi8(coverage, _mm256_setr_epi8(0, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                                             -1, -1, -1, 0, 8, -1, -1, -1, -1, -1, -1, -1, -1,
-                                                                             -1, -1, -1, -1, -1, -1));
-        const uint32_t low = uint32_t(_mm256_extract_epi16(bytes, 0)), high = uint32_t(_mm256_extract_epi16(bytes, 8));
-        out[i] = uint8_t(low), out[i + 1] = uint8_t(low >> 8), out[i + 2] = uint8_t(high), out[i + 3] = uint8_t(high >> 8);
+    for (; i + 8 <= count; i += 8) {
+        __m256d d2[2];
+        __m128i index[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256d dx = _mm256_sub_pd(middles[h], vx);
+            d2[h] = _mm256_add_pd(_mm256_mul_pd(dx, dx), vdy2);
+            index[h] = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sqrt_pd(d2[h]), vscale));
+            middles[h] = _mm256_add_pd(middles[h], eight);
+        }
+        // The inside flags of the eight lanes in order: the low halves of the 64-bit flags,
+        // paired within 128-bit lanes, then the pairs put in place.
+        const __m256 pairs = _mm256_shuffle_ps(_mm256_castpd_ps(_mm256_cmp_pd(d2[0], vr2, _CMP_LT_OQ)),
+                                               _mm256_castpd_ps(_mm256_cmp_pd(d2[1], vr2, _CMP_LT_OQ)), 0x88);
+        const __m256i in = _mm256_permute4x64_epi64(_mm256_castps_si256(pairs), 0xD8);
+        // Lanes outside the radius read entry 0 and are cleared below.
+        const __m256i at = _mm256_and_si256(_mm256_min_epi32(_mm256_set_m128i(index[1], index[0]), last), in);
+        const __m256i entries = _mm256_i32gather_epi32(profile, at, 4);
+        // Even lanes, then odd lanes, times the strength; the high halves of the products.
+        const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(entries, vstrength), 32);
+        const __m256i odd = _mm256_and_si256(_mm256_mul_epu32(_mm256_srli_epi64(entries, 32), vstrength), high);
+        const __m256i coverage = _mm256_and_si256(_mm256_min_epu32(_mm256_or_si256(even, odd), most), in);
+        const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(coverage), _mm256_extracti128_si256(coverage, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(words, words));
     }
     return i;
 }
@@ -58,10 +69,35 @@ void ProfileCoverages(uint8_t *out, int32_t count, int32_t x0, double x, double 
                       const int32_t *profile, int64_t strength)
 {
     const double dy2 = dy * dy;
-    const bool vector = VectorKernelsAvailable() && strength >= 0 && strength <= int64_t(UINT32_MAX);
-    const int32_t done = vector ? Coverages4(out, count, x0, x, dy2, scale, r2, profile, uint32_t(strength)) : 0;
-    for (int32_t i = done; i < count; ++i)
-        out[i] = CoverageOf(x0 + i, x, dy2, scale, r2, profile, strength);
+    // Only pixels within the row's reach w of the centre can lie inside: i + 0.5 − x within
+    // ±w, give or take far less than a pixel of rounding. With a pixel to spare on each side,
+    // and truncation (one off the floor or the ceiling at most) standing in for both. A short
+    // row is worked whole: there, finding the reach costs about what it saves. No pixel lies
+    // inside a row as far from the centre as the radius.
+    constexpr int32_t kWholeRow = 64;
+    int32_t begin = dy2 < r2 ? 0 : count, end = count;
+    if (dy2 < r2 && count > kWholeRow) {
+        const double reach = std::sqrt(r2 - dy2);
+        begin = int32_t(std::clamp<int64_t>(int64_t(x - 0.5 - reach) - 1 - x0, 0, count));
+        end = int32_t(std::clamp<int64_t>(int64_t(x - 0.5 + reach) + 2 - x0, begin, count));
+    }
+    // The vector form works in whole groups of eight, so it takes a short run with pixels of
+    // the row around it (outside, it computes their 0), and the tail of a run as the last
+    // eight pixels again.
+    if (begin < end && count >= 8 && VectorKernelsAvailable() && strength >= 0 && strength <= int64_t(UINT32_MAX)) {
+        begin = std::min(begin, count - 8);
+        end = std::max(end, begin + 8);
+        const auto groups = [&](int32_t from, int32_t n) {
+            return from + Coverages8(out + from, n, x0 + from, x, dy2, scale, r2, profile, uint32_t(strength));
+        };
+        if (groups(begin, end - begin) < end)
+            groups(end - 8, 8);
+    } else {
+        for (int32_t i = begin; i < end; ++i)
+            out[i] = CoverageOf(x0 + i, x, dy2, scale, r2, profile, strength);
+    }
+    std::fill(out, out + begin, uint8_t(0));
+    std::fill(out + end, out + count, uint8_t(0));
 }
 
 } // namespace pv

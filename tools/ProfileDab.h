@@ -15,8 +15,11 @@
 
 namespace pv {
 
-// The dab's coverage row by row, in pieces: row(j, from, n, coverages) for pixels from..from+n
-// of row j (0 outside the radius).
+// The longest piece of a row the soft dabs hand on at once.
+constexpr int32_t kProfilePiece = 256;
+
+// The dab's coverage row by row, in pieces of at most kProfilePiece: row(j, from, n, coverages)
+// for pixels from..from+n of row j (0 outside the radius).
 template <class Row>
 void ProfileRows(const ProfileTable &profile, const TMTC &image, float strength, float x, float y, float radius, Row row)
 {
@@ -28,12 +31,11 @@ void ProfileRows(const ProfileTable &profile, const TMTC &image, float strength,
     const int32_t y1 = std::min(image.Height(), int32_t(std::ceil(y + radius)));
     const int64_t fixedStrength = int64_t(double(strength) * 65536.0);
     const double scale = 2047.0 / radius, r2 = double(radius) * radius;
-    constexpr int32_t kPiece = 256;
-    uint8_t coverages[kPiece];
+    uint8_t coverages[kProfilePiece];
     for (int32_t j = y0; j < y1; ++j) {
         const double dy = j + 0.5 - y;
-        for (int32_t from = x0; from < x1; from += kPiece) {
-            const int32_t n = std::min(kPiece, x1 - from);
+        for (int32_t from = x0; from < x1; from += kProfilePiece) {
+            const int32_t n = std::min(kProfilePiece, x1 - from);
             ProfileCoverages(coverages, n, from, x, dy, scale, r2, profile.data(), fixedStrength);
             row(j, from, n, coverages);
         }

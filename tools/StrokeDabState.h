@@ -1,9 +1,10 @@
 // What the dabs of one stroke carry from dab to dab: the neutral colour of the target layer,
 // the watercolour's colours, the finger tip's two copies of the canvas, the exposure curve of
-// the darken and lighten pens, the soft dabs' profile.
+// the darken and lighten pens, the soft dabs' profile, the blur's window buffers.
 #pragma once
 
 #include "raster/TMTC.h"
+#include "tools/BoxWindow.h"
 #include "tools/DabProfiles.h"
 
 #include <array>
@@ -32,6 +33,7 @@ struct StrokeDabState {
     int32_t tipCount = 0;
     ProfileTable exposure{};
     ProfileCache profile;
+    BoxWindow blurWindow; // the blur dabs' window sums, its buffers kept from dab to dab
 };
 
 } // namespace pv

@@ -231,7 +231,7 @@ TEST(FingerTipDab, CarriesTheCanvasFromThePreviousPosition)
     // The first copy is taken for radius 1 (9 x 9 pixels); the dab at radius 10 reads past
     // its edge, which repeats.
     DabContext dab = f.Context(8, 20);
-    TakeTipCopy(f.image.colour, f.track.dab.tips[0], 8, 20, 1);
+    TakeTipCopy(f.image.colour, f.track.dab.tips[0], 8, 20, 1, f.track.dab.neutralColour);
     f.BuildPipeline();
     FingerTipDab(dab, 8.5f, 20.5f, 1, 1); // the tip's own pixel: nothing yet
     EXPECT_EQ(0, f.track.dab.tipCount);
@@ -251,8 +251,8 @@ TEST(FingerTipDab, ACopyTooLargeToHaveCarriesNothing)
     DabContext dab = f.Context(8, 20);
     f.BuildPipeline();
     CPenTC &tip = f.track.dab.tips[0];
-    ASSERT_TRUE(TakeTipCopy(f.image.colour, tip, 8, 20, 3));
-    EXPECT_FALSE(TakeTipCopy(f.image.colour, tip, 8, 20, 40000)) << "a side beyond any image";
+    ASSERT_TRUE(TakeTipCopy(f.image.colour, tip, 8, 20, 3, f.track.dab.neutralColour));
+    EXPECT_FALSE(TakeTipCopy(f.image.colour, tip, 8, 20, 40000, f.track.dab.neutralColour)) << "a side beyond any image";
     EXPECT_FALSE(tip.image.IsValid());
     f.track.dab.tipCount = 1;
     FingerTipDab(dab, 8.5f, 20.5f, 1, 3);

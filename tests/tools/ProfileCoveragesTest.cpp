@@ -1,7 +1,7 @@
-// A soft dab's coverage row, four pixels at a time, against the per-pixel formula: inside and
-// outside the radius, at the rim, for rows shorter and longer than a vector, radii from a
-// fraction of a pixel to the largest pen, every profile, and strengths up to and beyond what
-// the vector form takes.
+// A soft dab's coverage row, eight pixels at a time, against the per-pixel formula: inside and
+// outside the radius, at the rim, for rows shorter and longer than a vector, on either side of
+// the origin, radii from a fraction of a pixel to the largest pen, every profile, and strengths
+// up to and beyond what the vector form takes.
 #include "tools/ProfileCoverages.h"
 
 #include "tools/DabProfiles.h"
@@ -38,7 +38,8 @@ TEST(ProfileCoverages, SameAsEachPixelAlone)
         for (const int64_t strength : {int64_t(65536), int64_t(32768), int64_t(1), int64_t(UINT32_MAX), int64_t(1) << 33})
             for (const float radius : {0.3f, 2.5f, 16.0f, 63.7f, 200.0f})
                 for (int trial = 0; trial < 6; ++trial) {
-                    const float x = 300.0f + unit(random) * 10.0f, y = 200.0f + unit(random) * 10.0f;
+                    // Odd trials about the origin, where truncation and flooring part.
+                    const float x = (trial % 2 ? -5.0f : 300.0f) + unit(random) * 10.0f, y = 200.0f + unit(random) * 10.0f;
                     const double scale = 2047.0 / radius, r2 = double(radius) * radius;
                     const int32_t x0 = int32_t(std::floor(x - radius)) - trial % 3;
                     const int32_t count = int32_t(std::ceil(2 * radius)) + trial % 7;
