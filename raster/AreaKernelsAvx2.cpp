@@ -46,31 +46,6 @@ PV_AVX2 inline __m256i PackChannels(const __m256i channel[4])
     return _mm256_shuffle_epi8(bytes, pixelOrder);
 }
 
-// The truncated quotients of four registers of non-negative sums by one divisor, as the
-// scalar store forms them: trunc(fl(sum / divisor)). One division gives the reciprocal and
-// products stand in for the four divisions: a product lies within two units in the last
-// place of the quotient, so it truncates the same unless the quotient lies that close to a
-// whole number. Quotients here stay below 2^11, where two units are below 2^-11; when any
-// product comes within 2^-10 of a whole number the divisions are made after all.
-PV_AVX2 inline void Quotients(const __m256 sums[4], __m256 divisor, __m256i quotients[4])
-{
-    const __m256 inverse = _mm256_div_ps(_mm256_set1_ps(1.0f), divisor);
-    const __m256 near = _mm256_set1_ps(1.0f / 1024), far = _mm256_set1_ps(1.0f - 1.0f / 1024);
-    __m256 doubtful = _mm256_setzero_ps();
-    __m256 products[4];
-    for (int c = 0; c < 4; ++c) {
-        products[c] = _mm256_mul_ps(sums[c], inverse);
-        const __m256 fraction = _mm256_sub_ps(products[c], _mm256_floor_ps(products[c]));
-        doubtful = _mm256_or_ps(doubtful, _mm256_or_ps(_mm256_cmp_ps(fraction, near, _CMP_LT_OQ),
-                                                       _mm256_cmp_ps(fraction, far, _CMP_GT_OQ)));
-        // A quotient too large for the bound (a divisor far below one) is doubtful too.
-        doubtful = _mm256_or_ps(doubtful, _mm256_cmp_ps(products[c], _mm256_set1_ps(2048.0f), _CMP_GE_OQ));
-    }
-    const bool divide = _mm256_movemask_ps(doubtful) != 0;
-    for (int c = 0; c < 4; ++c)
-        quotients[c] = _mm256_cvttps_epi32(divide ? _mm256_div_ps(sums[c], divisor) : products[c]);
-}
-
 // Four lanes of channel values of one plane row: the window's first and second columns.
 PV_AVX2 inline __m256 Column(const float *plane, __m256i lanes)
 {
@@ -112,7 +87,7 @@ template <bool TwoRows> PV_AVX2 void Enlarge(const EnlargeRow &row)
         const __m256 w00 = _mm256_mul_ps(left, topWeight), w01 = _mm256_mul_ps(right, topWeight);
         const __m256 w10 = _mm256_mul_ps(left, bottomWeight), w11 = _mm256_mul_ps(right, bottomWeight);
         const __m256 divisor = _mm256_mul_ps(_mm256_loadu_ps(share + k), rowShare);
-        __m256 biased[4];
+        __m256i channel[4];
         for (int c = 0; c < 4; ++c) {
             const float *t = top + c * stride + groupBase[g];
             __m256 sum = _mm256_mul_ps(Column(t, lanes), w00);
@@ -122,10 +97,8 @@ template <bool TwoRows> PV_AVX2 void Enlarge(const EnlargeRow &row)
                 sum = _mm256_add_ps(sum, _mm256_mul_ps(Column(b, lanes), w10));
                 sum = _mm256_add_ps(sum, _mm256_mul_ps(Column(b + 1, lanes), w11));
             }
-            biased[c] = _mm256_add_ps(sum, bias);
+            channel[c] = _mm256_cvttps_epi32(_mm256_div_ps(_mm256_add_ps(sum, bias), divisor));
         }
-        __m256i channel[4];
-        Quotients(biased, divisor, channel);
         _mm256_storeu_si256(reinterpret_cast<__m256i *>(dest + k), PackChannels(channel));
     }
 }
