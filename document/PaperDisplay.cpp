@@ -155,10 +155,18 @@ bool TPaper::RefreshViewImage(int32_t clientW, int32_t clientH)
     if ((viewImage_.Width() != clientW || viewImage_.Height() != clientH) && !viewImage_.Resize(clientW, clientH))
         return false;
     if (view.SmoothRenderingNeeded() && !view.Rotated()) {
-        viewImage_.Fill(view.backdrop);
         int32_t x0 = 0, y0 = 0, x1 = width_, y1 = height_;
         view.PaperToWindowInt(clientW, clientH, x0, y0);
         view.PaperToWindowInt(clientW, clientH, x1, y1);
+        // Only the window around the paper takes the backdrop; the paper's part is resampled.
+        SEdgeRect paper{x0, y0, x1, y1};
+        if (!IntersectEdge(paper, {0, 0, clientW, clientH}))
+            paper = {0, 0, 0, 0};
+        for (const SEdgeRect &margin : {SEdgeRect{0, 0, clientW, paper.top}, SEdgeRect{0, paper.bottom, clientW, clientH},
+                                        SEdgeRect{0, paper.top, paper.left, paper.bottom},
+                                        SEdgeRect{paper.right, paper.top, clientW, paper.bottom}})
+            if (margin.right > margin.left && margin.bottom > margin.top)
+                viewImage_.FillRect(Extent(margin), view.backdrop);
         scaler_.Resample({0, 0, width_, height_}, {x0, y0, x1 - x0, y1 - y0}, host_.Pool());
     } else {
         RenderSquare({0, 0, clientW, clientH}, clientW, clientH);

@@ -26,6 +26,12 @@ Workers::Workers(int threads) : threads_(std::clamp(threads, 1, kMaxThreads))
 
 Workers::~Workers() = default;
 
+const Workers &Workers::One()
+{
+    static const Workers one(1);
+    return one;
+}
+
 void Workers::ForEach(int64_t count, const std::function<void(int64_t)> &piece) const
 {
     if (count <= 0)

@@ -19,6 +19,9 @@ public:
     Workers &operator=(const Workers &) = delete;
 
     int Threads() const { return threads_; }
+    // Workers of one thread, for work too small to be worth handing out: starting the other
+    // threads costs more than it saves. They hold no state, so all callers may share them.
+    static const Workers &One();
     // Calls piece(i) once for every i in [0, count) and returns when all have run. Pieces may
     // run at the same time on different threads, so they must not write what another reads.
     void ForEach(int64_t count, const std::function<void(int64_t)> &piece) const;

@@ -24,6 +24,10 @@ constexpr int32_t kStageHeight = 32;
 // the display.
 constexpr int64_t kStreamedPixels = 1 << 20;
 
+// Below this many pixels a rectangle is built on the calling thread alone: the painting's
+// small changed rectangles take less time than waking the other threads.
+constexpr int64_t kSpreadPixels = 1 << 15;
+
 // Copies count pixels with stores that bypass the cache where the destination's alignment
 // allows. StreamingDone() orders the calling thread's stores before anything that follows.
 void StreamPixels(uint32_t *dest, const uint32_t *source, int32_t count);
@@ -43,7 +47,8 @@ void ComposeThroughStage(const Workers &workers, TMTC &dest, SExtent rect, uint3
     const bool stream = int64_t(rect.width) * rect.height >= kStreamedPixels;
     const int32_t right = rect.x + rect.width, bottom = rect.y + rect.height;
     const int32_t firstBand = rect.y / kStageHeight, bands = (bottom - 1) / kStageHeight - firstBand + 1;
-    workers.ForEach(bands, [&](int64_t band) {
+    const Workers &pool = int64_t(rect.width) * rect.height >= kSpreadPixels ? workers : Workers::One();
+    pool.ForEach(bands, [&](int64_t band) {
         TMTC stage(kStageWidth, kStageHeight);
         if (!stage.IsValid())
             return;

@@ -234,6 +234,29 @@ TEST(PaperDisplay, PaintPaths)
         }
 }
 
+// A reduced smooth view paints the backdrop all round the paper, over whatever an earlier,
+// larger view left in the image, and the paper's own part with the paper.
+TEST(PaperDisplay, ReducedViewHasTheBackdropAllRound)
+{
+    ShownPaper p(100, 80);
+    TPaper &paper = *p.paper;
+    paper.ActiveLayer()->Image()->MaskedFill({0, 0, 100, 80}, 0xFFFFFFFF, 0xFF336699);
+    paper.RecomposeAll();
+    paper.view.smooth = true;
+    paper.view.SetZoomStep(5); // enlarged: the paper covers the whole window
+    ASSERT_TRUE(paper.RefreshViewImage(160, 120));
+    paper.view.SetZoomStep(-3); // halved, in the middle of the window
+    paper.view.originX = paper.view.originY = 0;
+    paper.view.windowOffsetX = 30;
+    paper.view.windowOffsetY = 20;
+    ASSERT_TRUE(paper.RefreshViewImage(160, 120));
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x) {
+            const bool onPaper = x >= 30 && x < 80 && y >= 20 && y < 60;
+            ASSERT_EQ(onPaper ? 0xFF336699u : paper.view.backdrop, paper.ViewImage().At(x, y)) << x << "," << y;
+        }
+}
+
 // The same picture on papers of one and of three threads, sized so that no band of rows
 // divides it evenly: the composite and every kind of view have the same bytes.
 TEST(PaperDisplay, ThreadsChangeNoByte)
