@@ -145,6 +145,8 @@ bool Decoder::Build(const uint8_t *lengths, int count)
     uint32_t code = 0;
     int index = 0;
     for (int len = 1; len <= kMaxBits; ++len) {
+        firstCode_[len] = code;
+        firstIndex_[len] = static_cast<uint16_t>(index);
         for (int k = 0; k < countOfLength_[len]; ++k, ++code, ++index) {
             if (len > kFastBits)
                 continue;
@@ -161,19 +163,13 @@ int Decoder::DecodeLong(BitReader &reader) const
 {
     if (empty_)
         return -1;
-    // Longer codes: walk the canonical code one bit at a time.
+    // The lookup found no code of kFastBits bits or fewer, so the code is longer: the first
+    // length whose codes hold the next bits names the symbol.
     const uint32_t bits = reader.Peek(kMaxBits);
-    uint32_t code = 0;
-    uint32_t first = 0;
-    int index = 0;
-    for (int len = 1; len <= kMaxBits; ++len) {
-        code |= (bits >> (kMaxBits - len)) & 1;
-        const uint32_t count = countOfLength_[len];
-        if (code - first < count)
-            return reader.Skip(len) ? sortedSymbols_[index + (code - first)] : -1;
-        index += count;
-        first = (first + count) << 1;
-        code <<= 1;
+    for (int len = kFastBits + 1; len <= kMaxBits; ++len) {
+        const uint32_t offset = (bits >> (kMaxBits - len)) - firstCode_[len];
+        if (offset < countOfLength_[len])
+            return reader.Skip(len) ? sortedSymbols_[firstIndex_[len] + offset] : -1;
     }
     return -1;
 }

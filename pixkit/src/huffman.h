@@ -48,6 +48,9 @@ private:
     int single_ = -1;
     bool empty_ = true;
     uint16_t countOfLength_[kMaxBits + 1] = {};
+    // The first canonical code of each length and the index of its symbol in sortedSymbols_.
+    uint32_t firstCode_[kMaxBits + 1] = {};
+    uint16_t firstIndex_[kMaxBits + 1] = {};
     std::vector<uint16_t> sortedSymbols_;
     // (symbol << 5) | length for codes of at most kFastBits bits; 0 sends decoding to the
     // bit-by-bit walk.
