@@ -37,6 +37,21 @@ public:
         return Skip(n);
     }
 
+    // Tops the buffer up; true when at least 32 bits from the range are in it. Until 32 more
+    // have been taken, PeekReady (1 <= n <= 32) and SkipReady may then stand in for Peek and
+    // Skip without their checks.
+    bool Ready32()
+    {
+        Fill(32);
+        return available_ >= 32;
+    }
+    uint32_t PeekReady(int n) const { return static_cast<uint32_t>(buffer_ >> (64 - n)); }
+    void SkipReady(int n)
+    {
+        buffer_ <<= n;
+        available_ -= n;
+    }
+
 private:
     void Fill(int n)
     {

@@ -41,6 +41,19 @@ public:
         return DecodeLong(reader);
     }
 
+    // Decode for a reader whose Ready32 said yes with at least 16 of those bits still unread.
+    int DecodeReady(BitReader &reader) const
+    {
+        if (single_ >= 0)
+            return single_;
+        const uint32_t entry = fast_[reader.PeekReady(kFastBits)];
+        if (entry != 0) {
+            reader.SkipReady(static_cast<int>(entry & 31));
+            return static_cast<int>(entry >> 5);
+        }
+        return DecodeLong(reader);
+    }
+
 private:
     int DecodeLong(BitReader &reader) const;
 

@@ -20,31 +20,40 @@ public:
 
     int Run(uint8_t *dst, size_t dstLen)
     {
+        // The symbols are read through a local copy of the reader, which the output bytes
+        // cannot be taken to overwrite, so it stays in registers; the table readers use the
+        // member, brought up to date around them.
+        BitReader bits = reader_;
         size_t out = 0;
         uint32_t symbolsLeft = 0;
         while (out < dstLen) {
             if (symbolsLeft == 0) {
-                if (!reader_.Read(16, symbolsLeft))
+                if (!bits.Read(16, symbolsLeft))
                     return PIXKIT_DECODE_TRUNCATED;
+                reader_ = bits;
                 if (const int status = ReadTables(); status != PIXKIT_DECODE_OK)
                     return status;
+                bits = reader_;
                 continue;
             }
             --symbolsLeft;
-            const int symbol = literals_.Decode(reader_);
+            // With 32 bits at hand, a symbol and a position code (16 bits at most each) are
+            // taken without checking for the end of the input.
+            const bool ready = bits.Ready32();
+            const int symbol = ready ? literals_.DecodeReady(bits) : literals_.Decode(bits);
             if (symbol < 0)
-                return Failure();
+                return Failure(bits);
             if (symbol < 256) {
                 dst[out++] = static_cast<uint8_t>(symbol);
                 continue;
             }
-            const int code = positions_.Decode(reader_);
+            const int code = ready ? positions_.DecodeReady(bits) : positions_.Decode(bits);
             if (code < 0)
-                return Failure();
+                return Failure(bits);
             size_t distance = 1;
             if (code > 0) {
                 uint32_t extra = 0;
-                if (!reader_.Read(code - 1, extra))
+                if (!bits.Read(code - 1, extra))
                     return PIXKIT_DECODE_TRUNCATED;
                 distance = (size_t{1} << (code - 1)) + extra + 1;
             }
@@ -71,9 +80,8 @@ public:
 
 private:
     // A decode that failed either ran out of input or met bits that no symbol owns.
-    int Failure() const
+    static int Failure(BitReader probe)
     {
-        BitReader probe = reader_;
         return probe.Skip(huffman::kMaxBits) ? PIXKIT_DECODE_BAD_SYMBOL : PIXKIT_DECODE_TRUNCATED;
     }
 
@@ -161,7 +169,7 @@ private:
         while (i < count) {
             const int symbol = codeLengths_.Decode(reader_);
             if (symbol < 0)
-                return Failure();
+                return Failure(reader_);
             if (symbol >= 3) {
                 lengths[i++] = static_cast<uint8_t>(symbol - 2);
                 continue;
