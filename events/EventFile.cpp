@@ -68,6 +68,29 @@ struct BlockPlace {
     uint32_t offset;      // where it belongs in the stream
 };
 
+// The header of the block at pos, which must start the stream at `offset` of a stream of
+// `length` bytes; the code of its fault, else kOk with place and the block's whole size.
+int ReadBlockHeader(std::span<const uint8_t> file, size_t pos, uint32_t length, uint64_t offset, BlockPlace &place,
+                    size_t &blockSize)
+{
+    if (file.size() - pos < 28)
+        return kReadFailed;
+    if (!MagicIs(file, pos, "PBEV"))
+        return kBadMagic;
+    const uint32_t size = U32(file, pos + 4);
+    if (size < 20)
+        return kBadSize;
+    if (uint64_t(size) + 8 > file.size() - pos)
+        return kReadFailed;
+    place = {pos + 28, U32(file, pos + 16), U32(file, pos + 12), U32(file, pos + 8)};
+    // In stream order, each block exactly as long as what the stream still lacks allows.
+    if (place.offset != offset || place.raw != std::min<uint64_t>(kBlockBytes, length - uint64_t(place.offset)) ||
+        place.packed > size - 20)
+        return kBlockData;
+    blockSize = size_t(size) + 8;
+    return kOk;
+}
+
 int ReadBlocks(const Workers &workers, std::span<const uint8_t> file, size_t pos, EventFileContents &out)
 {
     const uint32_t length = U32(file, pos + 28), blocks = U32(file, pos + 40), blockSize = U32(file, pos + 44);
@@ -84,34 +107,15 @@ int ReadBlocks(const Workers &workers, std::span<const uint8_t> file, size_t pos
     std::vector<BlockPlace> places;
     int headerCode = kOk;
     uint64_t streamLength = 0;
-    for (uint32_t i = 0; i < blocks && headerCode == kOk; ++i) {
-        if (file.size() - pos < 28) {
-            headerCode = kReadFailed;
+    for (uint32_t i = 0; i < blocks; ++i) {
+        BlockPlace place{};
+        size_t size = 0;
+        headerCode = ReadBlockHeader(file, pos, length, streamLength, place, size);
+        if (headerCode != kOk)
             break;
-        }
-        if (!MagicIs(file, pos, "PBEV")) {
-            headerCode = kBadMagic;
-            break;
-        }
-        const uint32_t size = U32(file, pos + 4);
-        if (size < 20) {
-            headerCode = kBadSize;
-            break;
-        }
-        if (uint64_t(size) + 8 > file.size() - pos) {
-            headerCode = kReadFailed;
-            break;
-        }
-        const uint32_t offset = U32(file, pos + 8), raw = U32(file, pos + 12), packed = U32(file, pos + 16);
-        // In stream order, each block exactly as long as what the stream still lacks allows.
-        if (offset != streamLength || raw != std::min<uint64_t>(kBlockBytes, length - uint64_t(offset)) ||
-            packed > size - 20) {
-            headerCode = kBlockData;
-            break;
-        }
-        places.push_back({pos + 28, packed, raw, offset});
-        streamLength += raw;
-        pos += size_t(size) + 8;
+        places.push_back(place);
+        streamLength += place.raw;
+        pos += size;
     }
     out.stream.resize(streamLength);
     std::vector<uint8_t> inflated(places.size(), 0);

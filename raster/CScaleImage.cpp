@@ -127,7 +127,7 @@ template <class Ops, class Write> void CScaleImage::Render(const Ops &ops, Write
 
 bool CScaleImageTMTC::Resample(SExtent source, SExtent dest)
 {
-    return Resample(source, dest, Workers(1));
+    return Resample(source, dest, Workers::One());
 }
 
 bool CScaleImageTMTC::Resample(SExtent source, SExtent dest, const Workers &workers)

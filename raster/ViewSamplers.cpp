@@ -2,12 +2,8 @@
 #include "raster/ViewSamplers.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <utility>
 #include <vector>
-
-#include <xmmintrin.h>
 
 namespace pv {
 namespace {
@@ -16,22 +12,6 @@ int64_t ToFixed(double v) { return int64_t(std::nearbyint(v * 65536.0)); }
 
 // View rows a worker's piece.
 constexpr int32_t kRowsPerPiece = 32;
-
-// Asks for the cache lines of source pixels [x0, x1) x [y0, y1), clipped to the source; an
-// area of more than a few hundred lines is left to the processor.
-void PrefetchArea(const TMTC &source, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
-    x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
-    x1 = std::min<int64_t>(x1, source.Width()), y1 = std::min<int64_t>(y1, source.Height());
-    if (x0 >= x1 || y0 >= y1 || (y1 - y0) * ((x1 - x0 + 15) / 16) > 512)
-        return;
-    for (int64_t y = y0; y < y1; ++y) {
-        const uint32_t *row = source.RowPixels(int32_t(y));
-        for (int64_t x = x0; x < x1; x += 16)
-            _mm_prefetch(reinterpret_cast<const char *>(row + x), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char *>(row + x1 - 1), _MM_HINT_T0);
-    }
-}
 
 } // namespace
 
@@ -79,23 +59,6 @@ bool RotatedAreaView(const Workers &workers, TMTC &dest, const TMTC &source, CSc
     // row the squares' corners come first, then the piece is sampled in one call. A row of
     // blocks is one worker's piece.
     constexpr int32_t kBlockW = 32, kBlockH = kRowsPerPiece;
-    auto corner = [&](int32_t x, int32_t y, int64_t &left, int64_t &top) {
-        const int64_t A = mul((int64_t(x) << 16) + 0x8000 - halfW, g), B = mul((int64_t(y) << 16) + 0x8000 - halfH, g);
-        left = mul(A, c) - mul(B, s) + ox + half;
-        top = mul(A, s) + mul(B, c) + oy + half;
-    };
-    // The source a block reads lies on rows a few pixels apart that the processor cannot
-    // guess, so each block asks for the next block's source while it samples its own.
-    auto prefetchBlock = [&](int32_t bx, int32_t by, int32_t w, int32_t h) {
-        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
-        for (const auto &[x, y] : {std::pair{bx, by}, {bx + w, by}, {bx, by + h}, {bx + w, by + h}}) {
-            int64_t left = 0, top = 0;
-            corner(x, y, left, top);
-            x0 = std::min(x0, left), y0 = std::min(y0, top);
-            x1 = std::max(x1, left + g), y1 = std::max(y1, top + g);
-        }
-        PrefetchArea(source, x0 >> 16, y0 >> 16, (x1 >> 16) + 1, (y1 >> 16) + 1);
-    };
     // A corner is a sum of a part that depends on the column alone and one that depends on the
     // row alone; the columns' parts are worked out once.
     std::vector<int64_t> columnX(size_t(rect.width)), columnY(size_t(rect.width));
@@ -109,8 +72,6 @@ bool RotatedAreaView(const Workers &workers, TMTC &dest, const TMTC &source, CSc
         int64_t lefts[kBlockW], tops[kBlockW];
         for (int32_t bx = rect.x; bx < rect.x + rect.width; bx += kBlockW) {
             const int32_t w = std::min(kBlockW, rect.x + rect.width - bx);
-            if (bx + w < rect.x + rect.width)
-                prefetchBlock(bx + w, by, std::min(kBlockW, rect.x + rect.width - bx - w), h);
             const size_t column = size_t(bx - rect.x);
             for (int32_t y = by; y < by + h; ++y) {
                 const int64_t B = mul((int64_t(y) << 16) + 0x8000 - halfH, g), rowX = mul(B, s), rowY = mul(B, c);
