@@ -52,6 +52,24 @@ public:
         available_ -= n;
     }
 
+    size_t BytesLeft() const { return remaining_; }
+
+    // Tops the buffer up to at least 56 bits with one load and no checks; only while
+    // BytesLeft() is 8 or more. The bits it leaves below the last whole byte taken are the
+    // range's own next bits, which the next fill puts in the same places.
+    void RefillReady()
+    {
+        if (available_ > 56)
+            return;
+        uint64_t bytes;
+        std::memcpy(&bytes, next_, 8);
+        buffer_ |= __builtin_bswap64(bytes) >> available_;
+        const int take = (63 - available_) >> 3;
+        next_ += take;
+        remaining_ -= static_cast<size_t>(take);
+        available_ += 8 * take;
+    }
+
 private:
     void Fill(int n)
     {

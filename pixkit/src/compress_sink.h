@@ -6,6 +6,7 @@
 #include "pixkit.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace pixkit {
 
@@ -26,6 +27,19 @@ public:
         if (used_ == room_)
             MakeRoom();
         bytes_[used_++] = byte;
+    }
+
+    // Four bytes in order, in one store while the buffer has room for them.
+    void Put4(uint32_t bigEndian)
+    {
+        if (room_ - used_ < 4) {
+            for (int shift = 24; shift >= 0; shift -= 8)
+                Put(static_cast<uint8_t>(bigEndian >> shift));
+            return;
+        }
+        const uint32_t bytes = __builtin_bswap32(bigEndian);
+        std::memcpy(bytes_ + used_, &bytes, 4);
+        used_ += 4;
     }
 
     // Hands the rest to the stream; returns the number of bytes produced in all.
@@ -74,30 +88,38 @@ private:
     uint64_t flushed_ = 0;
 };
 
-// Writes bits most significant first into a sink.
+// Writes bits most significant first into a sink, 32 at a time. A copy may stand in for the
+// writer through a loop (and be copied back after it), so that its state stays in registers
+// while bytes are stored.
 class BitWriter {
 public:
-    explicit BitWriter(CompressSink &sink) : sink_(sink) {}
+    explicit BitWriter(CompressSink &sink) : sink_(&sink) {}
 
+    // count is at most 32, and value has no bits set above the lowest count.
     void Put(int count, uint32_t value)
     {
-        accumulator_ = (accumulator_ << count) | (value & ((uint64_t{1} << count) - 1));
+        // Fewer than 32 bits wait before this, so the accumulator never loses any.
+        accumulator_ = (accumulator_ << count) | value;
         pending_ += count;
-        while (pending_ >= 8) {
-            pending_ -= 8;
-            sink_.Put(static_cast<uint8_t>(accumulator_ >> pending_));
+        if (pending_ >= 32) {
+            pending_ -= 32;
+            sink_->Put4(static_cast<uint32_t>(accumulator_ >> pending_));
         }
     }
 
-    // Pads the last byte with zero bits.
+    // Pads the last byte with zero bits and hands over the waiting bytes.
     void Flush()
     {
-        if (pending_ > 0)
-            Put(8 - pending_, 0);
+        if (pending_ % 8 != 0)
+            Put(8 - pending_ % 8, 0);
+        while (pending_ > 0) {
+            pending_ -= 8;
+            sink_->Put(static_cast<uint8_t>(accumulator_ >> pending_));
+        }
     }
 
 private:
-    CompressSink &sink_;
+    CompressSink *sink_;
     uint64_t accumulator_ = 0;
     int pending_ = 0;
 };

@@ -5,61 +5,91 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <numeric>
 
 namespace pixkit::huffman {
+
+namespace {
+
+// Sorts leaf keys (weight << 10 | leaf number). A block's weights are below 65536, and keys
+// made in leaf order are then sorted by two stable passes over the weight's bytes, much
+// faster than comparing; larger weights take an ordinary sort.
+void SortKeys(uint64_t *keys, int n)
+{
+    uint64_t largest = 0;
+    for (int i = 0; i < n; ++i)
+        largest = std::max(largest, keys[i]);
+    if ((largest >> 10) >= 65536) {
+        std::sort(keys, keys + n);
+        return;
+    }
+    std::array<uint64_t, kMaxSymbols> spare;
+    uint64_t *from = keys;
+    uint64_t *to = spare.data();
+    for (const int shift : {10, 18}) {
+        int start[257] = {};
+        for (int i = 0; i < n; ++i)
+            ++start[((from[i] >> shift) & 255) + 1];
+        for (int b = 1; b <= 256; ++b)
+            start[b] += start[b - 1];
+        for (int i = 0; i < n; ++i)
+            to[start[(from[i] >> shift) & 255]++] = from[i];
+        std::swap(from, to);
+    }
+}
+
+} // namespace
 
 int BuildLengths(const uint32_t *frequencies, int count, uint8_t *lengths)
 {
     std::fill(lengths, lengths + count, uint8_t{0});
-    // Every table here lives on the stack: a block sends three of them.
+    // Every table here lives on the stack: a block sends three of them. Leaves are the
+    // symbols that occur, numbered in symbol order; a leaf's key is its weight above its
+    // number, so that sorting the keys orders leaves by weight and the lower number first.
     std::array<int, kMaxSymbols> used;
+    std::array<uint64_t, kMaxSymbols> leafKey;
     int n = 0;
     for (int s = 0; s < count && n < kMaxSymbols; ++s)
-        if (frequencies[s] != 0)
+        if (frequencies[s] != 0) {
+            leafKey[n] = uint64_t{frequencies[s]} << 10 | static_cast<uint64_t>(n);
             used[n++] = s;
+        }
     if (n < 2)
         return n;
+    SortKeys(leafKey.data(), n);
 
-    // Tree nodes: leaves 0..n-1 (in `used` order), inner nodes after them. The queue is a
-    // heap of (weight, node), lightest first and the lower node among equals.
-    std::array<uint64_t, 2 * kMaxSymbols> weight;
+    // The tree joins the two lightest nodes (the lower node among equals) until one is left.
+    // Inner nodes are made in order of weight and numbered after the leaves, so the lightest
+    // node is always at the head of the sorted leaves or of the inner nodes made so far.
+    std::array<uint64_t, 2 * kMaxSymbols> innerWeight;
     std::array<int, 2 * kMaxSymbols> parent;
-    std::fill_n(parent.begin(), 2 * n, -1);
-    using Item = std::pair<uint64_t, int>;
-    std::array<Item, kMaxSymbols> heap;
-    int queued = 0;
-    const auto push = [&](Item item) {
-        heap[queued++] = item;
-        std::push_heap(heap.begin(), heap.begin() + queued, std::greater<Item>());
+    int nextLeaf = 0;
+    int nextInner = n;
+    int made = n;
+    const auto lightest = [&] {
+        if (nextLeaf < n && (nextInner == made || (leafKey[nextLeaf] >> 10) <= innerWeight[nextInner])) {
+            const uint64_t key = leafKey[nextLeaf++];
+            return std::pair<uint64_t, int>{key >> 10, static_cast<int>(key & 1023)};
+        }
+        const int node = nextInner++;
+        return std::pair<uint64_t, int>{innerWeight[node], node};
     };
-    const auto pop = [&] {
-        std::pop_heap(heap.begin(), heap.begin() + queued, std::greater<Item>());
-        return heap[--queued];
-    };
-    for (int i = 0; i < n; ++i) {
-        weight[i] = frequencies[used[i]];
-        push({weight[i], i});
-    }
-    int next = n;
-    while (queued > 1) {
-        const Item a = pop();
-        const Item b = pop();
-        weight[next] = a.first + b.first;
-        parent[a.second] = parent[b.second] = next;
-        push({weight[next], next});
-        ++next;
+    while (made < 2 * n - 1) {
+        const auto a = lightest();
+        const auto b = lightest();
+        innerWeight[made] = a.first + b.first;
+        parent[a.second] = parent[b.second] = made;
+        ++made;
     }
 
-    // Leaf depths, clamped to kMaxBits, counted per length.
+    // Depths from the root down (a parent is always made after its children), clamped to
+    // kMaxBits and counted per length.
+    std::array<uint8_t, 2 * kMaxSymbols> depth;
+    depth[made - 1] = 0;
+    for (int node = made - 2; node >= 0; --node)
+        depth[node] = static_cast<uint8_t>(std::min(depth[parent[node]] + 1, 255));
     int lengthCount[kMaxBits + 1] = {};
-    for (int i = 0; i < n; ++i) {
-        int depth = 0;
-        for (int node = i; parent[node] >= 0; node = parent[node])
-            ++depth;
-        ++lengthCount[std::min(depth, kMaxBits)];
-    }
+    for (int i = 0; i < n; ++i)
+        ++lengthCount[std::min<int>(depth[i], kMaxBits)];
     uint32_t kraft = 0;
     for (int len = 1; len <= kMaxBits; ++len)
         kraft += static_cast<uint32_t>(lengthCount[len]) << (kMaxBits - len);
@@ -76,15 +106,22 @@ int BuildLengths(const uint32_t *frequencies, int count, uint8_t *lengths)
         --kraft;
     }
 
-    // The most frequent symbols take the shortest codes; among equals the earlier symbol.
-    std::array<int, kMaxSymbols> order;
-    std::iota(order.begin(), order.begin() + n, 0);
-    std::sort(order.begin(), order.begin() + n,
-              [&](int a, int b) { return weight[a] != weight[b] ? weight[a] > weight[b] : a < b; });
-    int position = 0;
-    for (int len = 1; len <= kMaxBits; ++len)
-        for (int k = 0; k < lengthCount[len]; ++k)
-            lengths[used[order[position++]]] = static_cast<uint8_t>(len);
+    // The most frequent symbols take the shortest codes; among equals the earlier symbol:
+    // the sorted leaves from the heaviest down, each run of equal weights in its own order.
+    int len = 1;
+    int left = lengthCount[1];
+    for (int end = n; end > 0;) {
+        int begin = end - 1;
+        while (begin > 0 && (leafKey[begin - 1] >> 10) == (leafKey[end - 1] >> 10))
+            --begin;
+        for (int i = begin; i < end; ++i) {
+            while (left == 0)
+                left = lengthCount[++len];
+            lengths[used[leafKey[i] & 1023]] = static_cast<uint8_t>(len);
+            --left;
+        }
+        end = begin;
+    }
     return n;
 }
 
@@ -102,13 +139,12 @@ void BuildCodes(const uint8_t *lengths, int count, uint16_t *codes)
 
 void Decoder::BuildSingle(int symbol)
 {
-    single_ = symbol;
+    std::fill(std::begin(fast_), std::end(fast_), (static_cast<uint32_t>(symbol) << 8) | kOwned);
     empty_ = false;
 }
 
 bool Decoder::Build(const uint8_t *lengths, int count)
 {
-    single_ = -1;
     // Cleared first: an empty or refused table must send every lookup to the slow walk,
     // which refuses it.
     std::fill(std::begin(fast_), std::end(fast_), 0u);
@@ -151,7 +187,7 @@ bool Decoder::Build(const uint8_t *lengths, int count)
             if (len > kFastBits)
                 continue;
             const uint32_t first = code << (kFastBits - len);
-            const uint32_t entry = (static_cast<uint32_t>(sortedSymbols_[index]) << 5) | len;
+            const uint32_t entry = (static_cast<uint32_t>(sortedSymbols_[index]) << 8) | kOwned | len;
             std::fill(fast_ + first, fast_ + first + (1u << (kFastBits - len)), entry);
         }
         code <<= 1;
@@ -159,19 +195,18 @@ bool Decoder::Build(const uint8_t *lengths, int count)
     return true;
 }
 
-int Decoder::DecodeLong(BitReader &reader) const
+uint32_t Decoder::LongEntry(uint32_t next16) const
 {
     if (empty_)
-        return -1;
+        return 0;
     // The lookup found no code of kFastBits bits or fewer, so the code is longer: the first
     // length whose codes hold the next bits names the symbol.
-    const uint32_t bits = reader.Peek(kMaxBits);
     for (int len = kFastBits + 1; len <= kMaxBits; ++len) {
-        const uint32_t offset = (bits >> (kMaxBits - len)) - firstCode_[len];
+        const uint32_t offset = (next16 >> (kMaxBits - len)) - firstCode_[len];
         if (offset < countOfLength_[len])
-            return reader.Skip(len) ? sortedSymbols_[firstIndex_[len] + offset] : -1;
+            return (static_cast<uint32_t>(sortedSymbols_[firstIndex_[len] + offset]) << 8) | kOwned | len;
     }
-    return -1;
+    return 0;
 }
 
 } // namespace pixkit::huffman

@@ -29,44 +29,48 @@ public:
     // False when the lengths over- or under-fill the code space (and are not all zero).
     bool Build(const uint8_t *lengths, int count);
     void BuildSingle(int symbol);
-    // -1 when no symbol owns the bits or the input ran out. Short codes are looked up here,
-    // in the caller's loop; longer ones walk the code.
+    // -1 when no symbol owns the bits or the input ran out.
     int Decode(BitReader &reader) const
     {
-        if (single_ >= 0)
-            return single_;
-        const uint32_t entry = fast_[reader.Peek(kFastBits)];
-        if (entry != 0)
-            return reader.Skip(static_cast<int>(entry & 31)) ? static_cast<int>(entry >> 5) : -1;
-        return DecodeLong(reader);
+        const uint32_t entry = Entry(reader.Peek(kMaxBits));
+        return entry != 0 && reader.Skip(static_cast<int>(entry & kLengthMask)) ? Symbol(entry) : -1;
     }
 
     // Decode for a reader whose Ready32 said yes with at least 16 of those bits still unread.
     int DecodeReady(BitReader &reader) const
     {
-        if (single_ >= 0)
-            return single_;
-        const uint32_t entry = fast_[reader.PeekReady(kFastBits)];
-        if (entry != 0) {
-            reader.SkipReady(static_cast<int>(entry & 31));
-            return static_cast<int>(entry >> 5);
-        }
-        return DecodeLong(reader);
+        const uint32_t entry = Entry(reader.PeekReady(kMaxBits));
+        if (entry == 0)
+            return -1;
+        reader.SkipReady(static_cast<int>(entry & kLengthMask));
+        return Symbol(entry);
     }
 
 private:
-    int DecodeLong(BitReader &reader) const;
+    // An entry is (symbol << 8) | kOwned | code length, or 0 when no symbol owns the bits. A
+    // single-symbol table's entries have length 0.
+    static constexpr uint32_t kOwned = 0x80;
+    static constexpr uint32_t kLengthMask = 0x1F;
+    static int Symbol(uint32_t entry) { return static_cast<int>(entry >> 8); }
+
+    // The entry for the code that starts the next 16 bits (the first at bit 15). Short codes
+    // are looked up here, in the caller's loop; longer ones are found from the first code of
+    // each length. The bits are passed by value, so the caller's reader stays in registers.
+    uint32_t Entry(uint32_t next16) const
+    {
+        const uint32_t entry = fast_[next16 >> (kMaxBits - kFastBits)];
+        return entry != 0 ? entry : LongEntry(next16);
+    }
+    uint32_t LongEntry(uint32_t next16) const;
 
     static constexpr int kFastBits = 10;
-    int single_ = -1;
     bool empty_ = true;
     uint16_t countOfLength_[kMaxBits + 1] = {};
     // The first canonical code of each length and the index of its symbol in sortedSymbols_.
     uint32_t firstCode_[kMaxBits + 1] = {};
     uint16_t firstIndex_[kMaxBits + 1] = {};
     std::vector<uint16_t> sortedSymbols_;
-    // (symbol << 5) | length for codes of at most kFastBits bits; 0 sends decoding to the
-    // bit-by-bit walk.
+    // The entries of codes of at most kFastBits bits; 0 sends decoding to LongEntry.
     uint32_t fast_[1u << kFastBits] = {};
 };
 

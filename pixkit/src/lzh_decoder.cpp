@@ -14,6 +14,27 @@
 namespace pixkit::lzh {
 namespace {
 
+// Copies a match of `length` bytes from `distance` back to dst + out, which has room for
+// them, and returns the new output position. A copy repeats bytes it may have just written:
+// eight at a time when they lie at least eight back, else byte by byte. Bytes before the
+// start of the output are the dictionary's initial fill.
+size_t CopyMatch(uint8_t *dst, size_t out, size_t distance, size_t length)
+{
+    if (out >= distance && distance >= 8) {
+        uint8_t *to = dst + out;
+        const uint8_t *from = to - distance;
+        size_t i = 0;
+        for (; i + 8 <= length; i += 8)
+            std::memcpy(to + i, from + i, 8);
+        for (; i < length; ++i)
+            to[i] = from[i];
+        return out + length;
+    }
+    for (size_t i = 0; i < length; ++i, ++out)
+        dst[out] = out >= distance ? dst[out - distance] : kDictionaryFill;
+    return out;
+}
+
 class BlockDecoder {
 public:
     BlockDecoder(const uint8_t *src, size_t srcLen) : reader_(src, srcLen) {}
@@ -36,6 +57,42 @@ public:
                 bits = reader_;
                 continue;
             }
+            // Far from both ends (16 input bytes, room for two literals and a longest match),
+            // one refill serves two literals, or a literal and a match's length, or a match,
+            // without checks on either end.
+            while (symbolsLeft >= 2 && bits.BytesLeft() >= 16 && dstLen - out >= kMaxMatch + 2) {
+                bits.RefillReady();
+                int symbol = literals_.DecodeReady(bits);
+                if (symbol < 0)
+                    return Failure(bits);
+                --symbolsLeft;
+                if (symbol < 256) {
+                    dst[out++] = static_cast<uint8_t>(symbol);
+                    symbol = literals_.DecodeReady(bits);
+                    if (symbol < 0)
+                        return Failure(bits);
+                    --symbolsLeft;
+                    if (symbol < 256) {
+                        dst[out++] = static_cast<uint8_t>(symbol);
+                        continue;
+                    }
+                    bits.RefillReady();
+                }
+                // At least 24 bits are left: a position code and its extra bits.
+                const int code = positions_.DecodeReady(bits);
+                if (code < 0)
+                    return Failure(bits);
+                size_t distance = 1;
+                if (code > 1) {
+                    distance = (size_t{1} << (code - 1)) + bits.PeekReady(code - 1) + 1;
+                    bits.SkipReady(code - 1);
+                } else if (code == 1) {
+                    distance = 2;
+                }
+                out = CopyMatch(dst, out, distance, static_cast<size_t>(symbol - kLengthSymbolBase));
+            }
+            if (symbolsLeft == 0)
+                continue;
             --symbolsLeft;
             // With 32 bits at hand, a symbol and a position code (16 bits at most each) are
             // taken without checking for the end of the input.
@@ -57,23 +114,7 @@ public:
                     return PIXKIT_DECODE_TRUNCATED;
                 distance = (size_t{1} << (code - 1)) + extra + 1;
             }
-            // A copy repeats bytes it may have just written: eight at a time when they lie at
-            // least eight back, else byte by byte. Bytes before the start of the output are
-            // the dictionary's initial fill.
-            const size_t length = std::min<size_t>(symbol - kLengthSymbolBase, dstLen - out);
-            if (out >= distance && distance >= 8) {
-                uint8_t *to = dst + out;
-                const uint8_t *from = to - distance;
-                size_t i = 0;
-                for (; i + 8 <= length; i += 8)
-                    std::memcpy(to + i, from + i, 8);
-                for (; i < length; ++i)
-                    to[i] = from[i];
-                out += length;
-                continue;
-            }
-            for (size_t i = 0; i < length; ++i, ++out)
-                dst[out] = out >= distance ? dst[out - distance] : kDictionaryFill;
+            out = CopyMatch(dst, out, distance, std::min<size_t>(symbol - kLengthSymbolBase, dstLen - out));
         }
         return PIXKIT_DECODE_OK;
     }

@@ -11,7 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace pixkit::lzh {
 namespace {
@@ -19,11 +20,16 @@ namespace {
 static_assert(kLiteralSymbols <= huffman::kMaxSymbols);
 
 constexpr int kChainLimit = 128;
-constexpr int kHashBits = 14;
+// Wide enough that prefixes seldom share a chain by accident: a chain step costs more than
+// clearing the table once per call.
+constexpr int kHashBits = 15;
 // Items of a block are counted the way a byte buffer of 8192 bytes would hold them: a flag
 // byte for every 8 items, 1 byte per literal, 3 per match; a block is sent when a new group
 // of 8 would start past this mark.
 constexpr uint32_t kBlockBytes = 8192 - 3 * 8;
+// Every item takes at least one of those bytes, and a block takes at most 8 more items after
+// the mark is passed.
+constexpr uint32_t kMaxItems = kBlockBytes + 8;
 
 struct Item {
     uint16_t symbol;
@@ -55,41 +61,46 @@ uint32_t MatchLength(const uint8_t *there, const uint8_t *here, uint32_t limit)
 class MatchFinder {
 public:
     MatchFinder(const uint8_t *data, uint32_t size)
-        : data_(data), size_(size), head_(1u << kHashBits, -1), previous_(kDictionarySize, -1)
+        : data_(data), size_(size), head_(new uint32_t[1u << kHashBits]()),
+          previous_(new uint32_t[kDictionarySize]())
     {
     }
 
     // The longest match for `position` among earlier positions within the window (length 0
-    // when there is none of at least kMinMatch bytes); then enters `position` in the chains.
+    // when there is none of at least kMinMatch bytes); `position` enters the chains.
     uint32_t FindAndInsert(uint32_t position, uint32_t &matchPosition)
     {
         const uint32_t limit = std::min(kMaxMatch, size_ - position);
         if (limit < kMinMatch)
             return 0;
         const uint32_t hash = Hash(position);
+        const uint32_t shifted = position + kShift;
+        uint32_t candidate = head_[hash];
+        head_[hash] = shifted;
+        previous_[position & (kDictionarySize - 1)] = candidate;
+
+        // Candidates come nearest first, each further back than the one before.
         uint32_t best = kMinMatch - 1;
-        int32_t candidate = head_[hash];
         const uint8_t *here = data_ + position;
-        for (int chain = kChainLimit; candidate >= 0 && chain > 0; --chain) {
-            if (position - static_cast<uint32_t>(candidate) > kDictionarySize)
+        for (int chain = kChainLimit; chain > 0; --chain) {
+            const uint32_t distance = shifted - candidate;
+            if (distance > kDictionarySize)
                 break;
-            const uint8_t *there = data_ + candidate;
+            const uint8_t *there = here - distance;
             if (there[best] == here[best] && there[0] == here[0]) {
                 const uint32_t length = MatchLength(there, here, limit);
                 if (length > best) {
                     best = length;
-                    matchPosition = static_cast<uint32_t>(candidate);
+                    matchPosition = position - distance;
                     if (length == limit)
                         break;
                 }
             }
-            const int32_t next = previous_[candidate & (kDictionarySize - 1)];
-            if (next >= candidate)
+            // A candidate a whole window back shares its link with `position`, just rewritten.
+            if (distance == kDictionarySize)
                 break;
-            candidate = next;
+            candidate = previous_[candidate & (kDictionarySize - 1)];
         }
-        previous_[position & (kDictionarySize - 1)] = head_[hash];
-        head_[hash] = static_cast<int32_t>(position);
         return best >= kMinMatch ? best : 0;
     }
 
@@ -99,25 +110,38 @@ public:
             return;
         const uint32_t hash = Hash(position);
         previous_[position & (kDictionarySize - 1)] = head_[hash];
-        head_[hash] = static_cast<int32_t>(position);
+        head_[hash] = position + kShift;
     }
 
 private:
+    // Callers have made sure three bytes are left; four are loaded at once where they can be.
     uint32_t Hash(uint32_t position) const
     {
-        const uint32_t v = data_[position] | (data_[position + 1] << 8) | (data_[position + 2] << 16);
+        uint32_t v;
+        if (size_ - position >= 4) {
+            std::memcpy(&v, data_ + position, 4);
+            v &= 0xFFFFFF;
+        } else {
+            v = data_[position] | (data_[position + 1] << 8) | (data_[position + 2] << 16);
+        }
         return (v * 2654435761u) >> (32 - kHashBits);
     }
 
+    // The chains hold positions plus kShift, a multiple of the window past it: an empty entry
+    // (0) then lies out of every position's window and needs no test of its own, and a
+    // link's slot is the shifted position's low bits. (Positions that wrap around with the
+    // shift only make candidates whose bytes are compared before use.)
+    static constexpr uint32_t kShift = 2 * kDictionarySize;
+
     const uint8_t *data_;
     uint32_t size_;
-    std::vector<int32_t> head_;
-    std::vector<int32_t> previous_;
+    std::unique_ptr<uint32_t[]> head_;
+    std::unique_ptr<uint32_t[]> previous_;
 };
 
 class BlockEncoder {
 public:
-    explicit BlockEncoder(CompressSink &sink) : bits_(sink) { items_.reserve(kBlockBytes); }
+    explicit BlockEncoder(CompressSink &sink) : bits_(sink), items_(new Item[kMaxItems]) {}
 
     void Literal(uint8_t byte) { Add({byte, 0}, 1); }
 
@@ -137,7 +161,7 @@ public:
 private:
     void Add(Item item, uint32_t bytes)
     {
-        if (items_.size() % 8 == 0) {
+        if (itemCount_ % 8 == 0) {
             if (bufferBytes_ >= kBlockBytes) {
                 SendBlock();
                 bufferBytes_ = 0;
@@ -145,50 +169,51 @@ private:
             ++bufferBytes_;
         }
         bufferBytes_ += bytes;
-        items_.push_back(item);
+        items_[itemCount_++] = item;
+        ++literalFrequency_[item.symbol];
+        if (item.symbol >= 256)
+            ++positionFrequency_[BitLength(item.position)];
     }
 
     void SendBlock()
     {
-        uint32_t literalFrequency[kLiteralSymbols] = {};
-        uint32_t positionFrequency[kPositionSymbols] = {};
-        for (const Item &item : items_) {
-            ++literalFrequency[item.symbol];
-            if (item.symbol >= 256)
-                ++positionFrequency[BitLength(item.position)];
-        }
-        bits_.Put(16, static_cast<uint32_t>(items_.size()));
+        const Item *const items = items_.get();
+        bits_.Put(16, itemCount_);
 
         uint8_t literalLength[kLiteralSymbols];
         uint16_t literalCode[kLiteralSymbols];
-        if (huffman::BuildLengths(literalFrequency, kLiteralSymbols, literalLength) >= 2) {
+        if (huffman::BuildLengths(literalFrequency_, kLiteralSymbols, literalLength) >= 2) {
             WriteLiteralTable(literalLength);
         } else {
             // One symbol (or none): both tables in their single-symbol form.
             bits_.Put(kCodeLengthCountBits, 0);
             bits_.Put(kCodeLengthCountBits, 0);
             bits_.Put(kLiteralCountBits, 0);
-            bits_.Put(kLiteralCountBits, items_.empty() ? 0 : items_.front().symbol);
+            bits_.Put(kLiteralCountBits, itemCount_ == 0 ? 0 : items[0].symbol);
         }
         huffman::BuildCodes(literalLength, kLiteralSymbols, literalCode);
 
         uint8_t positionLength[kPositionSymbols];
         uint16_t positionCode[kPositionSymbols];
-        const int positionsUsed = huffman::BuildLengths(positionFrequency, kPositionSymbols, positionLength);
+        const int positionsUsed = huffman::BuildLengths(positionFrequency_, kPositionSymbols, positionLength);
         WriteSmallTable(positionLength, kPositionSymbols, kPositionCountBits, -1, positionsUsed,
-                        positionFrequency);
+                        positionFrequency_);
         huffman::BuildCodes(positionLength, kPositionSymbols, positionCode);
 
-        for (const Item &item : items_) {
-            bits_.Put(literalLength[item.symbol], literalCode[item.symbol]);
+        BitWriter bits = bits_;
+        for (const Item &item : std::span(items, itemCount_)) {
+            bits.Put(literalLength[item.symbol], literalCode[item.symbol]);
             if (item.symbol < 256)
                 continue;
             const int c = BitLength(item.position);
-            bits_.Put(positionLength[c], positionCode[c]);
+            bits.Put(positionLength[c], positionCode[c]);
             if (c > 1)
-                bits_.Put(c - 1, item.position);
+                bits.Put(c - 1, item.position & ((1u << (c - 1)) - 1));
         }
-        items_.clear();
+        bits_ = bits;
+        itemCount_ = 0;
+        std::fill(std::begin(literalFrequency_), std::end(literalFrequency_), 0u);
+        std::fill(std::begin(positionFrequency_), std::end(positionFrequency_), 0u);
     }
 
     // A table of up to 19 entries: its count, then each length in 3 bits (7 and more in unary
@@ -279,8 +304,12 @@ private:
     }
 
     BitWriter bits_;
-    std::vector<Item> items_;
+    std::unique_ptr<Item[]> items_;
+    uint32_t itemCount_ = 0;
     uint32_t bufferBytes_ = 0;
+    // The symbols and position codes of the items waiting, counted as they come.
+    uint32_t literalFrequency_[kLiteralSymbols] = {};
+    uint32_t positionFrequency_[kPositionSymbols] = {};
 };
 
 void Encode(const uint8_t *data, uint32_t size, CompressSink &sink)
