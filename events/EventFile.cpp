@@ -298,6 +298,12 @@ std::optional<std::vector<uint8_t>> WriteEventFile(const Workers &workers, const
                 const size_t offset = size_t(i) * kBlockBytes;
                 packed[size_t(i)] = CompressBlock(stream.subspan(offset, std::min<size_t>(kBlockBytes, length - offset)));
             });
+            // Room for every block at once: growing the file block by block would copy it
+            // over and over.
+            size_t total = w.bytes.size();
+            for (const std::optional<std::vector<uint8_t>> &block : packed)
+                total += block ? 28 + Padded(block->size()) : 0;
+            w.bytes.reserve(total);
             for (uint32_t i = 0; i < blocks; ++i) {
                 const std::optional<std::vector<uint8_t>> &block = packed[i];
                 if (!block) {

@@ -29,18 +29,11 @@ public:
         bytes_[used_++] = byte;
     }
 
-    // Four bytes in order, in one store while the buffer has room for them.
-    void Put4(uint32_t bigEndian)
-    {
-        if (room_ - used_ < 4) {
-            for (int shift = 24; shift >= 0; shift -= 8)
-                Put(static_cast<uint8_t>(bigEndian >> shift));
-            return;
-        }
-        const uint32_t bytes = __builtin_bswap32(bigEndian);
-        std::memcpy(bytes_ + used_, &bytes, 4);
-        used_ += 4;
-    }
+    // The free part of the buffer, for a writer that stores there itself and then moves the
+    // cursor past what it wrote. Any Put may move the buffer.
+    uint8_t *Cursor() const { return bytes_ + used_; }
+    uint8_t *End() const { return bytes_ + room_; }
+    void MoveTo(const uint8_t *cursor) { used_ = static_cast<uint32_t>(cursor - bytes_); }
 
     // Hands the rest to the stream; returns the number of bytes produced in all.
     uint64_t Finish()
@@ -88,38 +81,50 @@ private:
     uint64_t flushed_ = 0;
 };
 
-// Writes bits most significant first into a sink, 32 at a time. A copy may stand in for the
-// writer through a loop (and be copied back after it), so that its state stays in registers
-// while bytes are stored.
+// Writes bits most significant first into a sink. While eight bytes are free it stores the
+// waiting bits as one word and moves on by their whole bytes, with no branch on how many
+// there are; the last few bytes of a buffer go out one at a time through the sink, which
+// grows or hands on its buffer exactly as it fills. A copy may stand in for the writer through
+// a loop (and be copied back after it), so that its state stays in registers.
 class BitWriter {
 public:
-    explicit BitWriter(CompressSink &sink) : sink_(&sink) {}
+    explicit BitWriter(CompressSink &sink) : sink_(&sink), out_(sink.Cursor()), end_(sink.End()) {}
 
     // count is at most 32, and value has no bits set above the lowest count.
     void Put(int count, uint32_t value)
     {
-        // Fewer than 32 bits wait before this, so the accumulator never loses any.
+        // Fewer than 8 bits wait before this, so the accumulator never loses any.
         accumulator_ = (accumulator_ << count) | value;
         pending_ += count;
-        if (pending_ >= 32) {
-            pending_ -= 32;
-            sink_->Put4(static_cast<uint32_t>(accumulator_ >> pending_));
+        if (end_ - out_ >= 8) [[likely]] {
+            const uint64_t top = (accumulator_ << 1) << (63 - pending_);
+            const uint64_t bytes = __builtin_bswap64(top);
+            std::memcpy(out_, &bytes, 8);
+            out_ += pending_ >> 3;
+            pending_ &= 7;
+            return;
         }
-    }
-
-    // Pads the last byte with zero bits and hands over the waiting bytes.
-    void Flush()
-    {
-        if (pending_ % 8 != 0)
-            Put(8 - pending_ % 8, 0);
-        while (pending_ > 0) {
+        sink_->MoveTo(out_);
+        while (pending_ >= 8) {
             pending_ -= 8;
             sink_->Put(static_cast<uint8_t>(accumulator_ >> pending_));
         }
+        out_ = sink_->Cursor();
+        end_ = sink_->End();
+    }
+
+    // Pads the last byte with zero bits and leaves the sink's cursor after it.
+    void Flush()
+    {
+        if (pending_ != 0)
+            Put(8 - pending_, 0);
+        sink_->MoveTo(out_);
     }
 
 private:
     CompressSink *sink_;
+    uint8_t *out_;
+    uint8_t *end_;
     uint64_t accumulator_ = 0;
     int pending_ = 0;
 };

@@ -36,9 +36,10 @@ struct Item {
     uint16_t position;  // distance - 1, for matches
 };
 
+// For positions (below 2^11); 2·value + 1 is never 0, so there is no branch for value 0.
 int BitLength(uint32_t value)
 {
-    return value == 0 ? 0 : 32 - __builtin_clz(value);
+    return 31 - __builtin_clz(2 * value + 1);
 }
 
 // How many of the first `limit` bytes of there and here agree, given that the first does:
@@ -73,7 +74,14 @@ public:
         const uint32_t limit = std::min(kMaxMatch, size_ - position);
         if (limit < kMinMatch)
             return 0;
-        const uint32_t hash = Hash(position);
+        const uint32_t hash = HashAt(position);
+        // The next search is almost always at the next byte: its chain head is asked for now,
+        // since the table is larger than the first-level cache.
+        if (size_ - position > kMinMatch) {
+            nextPosition_ = position + 1;
+            nextHash_ = Hash(nextPosition_);
+            __builtin_prefetch(&head_[nextHash_]);
+        }
         const uint32_t shifted = position + kShift;
         uint32_t candidate = head_[hash];
         head_[hash] = shifted;
@@ -108,12 +116,17 @@ public:
     {
         if (size_ - position < kMinMatch)
             return;
-        const uint32_t hash = Hash(position);
+        const uint32_t hash = HashAt(position);
         previous_[position & (kDictionarySize - 1)] = head_[hash];
         head_[hash] = position + kShift;
     }
 
 private:
+    uint32_t HashAt(uint32_t position) const
+    {
+        return position == nextPosition_ ? nextHash_ : Hash(position);
+    }
+
     // Callers have made sure three bytes are left; four are loaded at once where they can be.
     uint32_t Hash(uint32_t position) const
     {
@@ -137,6 +150,9 @@ private:
     uint32_t size_;
     std::unique_ptr<uint32_t[]> head_;
     std::unique_ptr<uint32_t[]> previous_;
+    // The hash of the byte after the last search, worked out for its prefetch.
+    uint32_t nextPosition_ = UINT32_MAX;
+    uint32_t nextHash_ = 0;
 };
 
 class BlockEncoder {
@@ -161,14 +177,14 @@ public:
 private:
     void Add(Item item, uint32_t bytes)
     {
-        if (itemCount_ % 8 == 0) {
-            if (bufferBytes_ >= kBlockBytes) {
-                SendBlock();
-                bufferBytes_ = 0;
-            }
-            ++bufferBytes_;
+        // The rare full buffer is asked first: the start of a group of 8 alone would be
+        // mispredicted among the literals and matches.
+        const bool groupStart = itemCount_ % 8 == 0;
+        if (bufferBytes_ >= kBlockBytes && groupStart) {
+            SendBlock();
+            bufferBytes_ = 0;
         }
-        bufferBytes_ += bytes;
+        bufferBytes_ += bytes + (groupStart ? 1 : 0);
         items_[itemCount_++] = item;
         ++literalFrequency_[item.symbol];
         if (item.symbol >= 256)

@@ -405,17 +405,23 @@ TEST(CompressorOutput, MemoryOutputGrowsInSteps)
 TEST(CompressorOutput, StreamOutputMatchesMemoryOutput)
 {
     const Bytes data = PacketLike(100000);
-    StreamCapture capture;
-    Bytes staging(16384);
-    void *buffer = staging.data();
-    uint32_t capacity = 16384;
-    PixkitCompressRecord record{&capture, &CaptureWrite, nullptr, 0};
+    const Bytes expected = Compress(data);
     auto *ordinal8 = reinterpret_cast<decltype(&pixkitCompress)>(pixkitOrdinal(8));
     ASSERT_EQ(ordinal8, &pixkitCompress);
-    ASSERT_EQ(ordinal8(data.data(), 100000, &buffer, &capacity, &record), PIXKIT_OK);
-    EXPECT_EQ(capture.written, Compress(data));
-    EXPECT_EQ(record.compressedSize, capture.written.size());
-    EXPECT_EQ(capture.calls, static_cast<int>((capture.written.size() + 16383) / 16384));
+    // Staging buffers smaller than a word, and just larger, take the bit writer's byte-wise
+    // path at every few bytes.
+    for (const uint32_t size : {16384u, 7u, 9u}) {
+        SCOPED_TRACE(size);
+        StreamCapture capture;
+        Bytes staging(size);
+        void *buffer = staging.data();
+        uint32_t capacity = size;
+        PixkitCompressRecord record{&capture, &CaptureWrite, nullptr, 0};
+        ASSERT_EQ(ordinal8(data.data(), 100000, &buffer, &capacity, &record), PIXKIT_OK);
+        EXPECT_EQ(capture.written, expected);
+        EXPECT_EQ(record.compressedSize, capture.written.size());
+        EXPECT_EQ(capture.calls, static_cast<int>((capture.written.size() + size - 1) / size));
+    }
 }
 
 TEST(CompressorOutput, RefusedOutputFailsTheCall)
