@@ -10,15 +10,15 @@ namespace pixkit::huffman {
 
 namespace {
 
-// Sorts leaf keys (weight << 10 | leaf number). A block's weights are below 65536, and keys
-// made in leaf order are then sorted by two stable passes over the weight's bytes, much
-// faster than comparing; larger weights take an ordinary sort.
+// Sorts leaf keys (weight << 10 | leaf number). A block's weights are below 65536, and many
+// keys made in leaf order are then sorted by two stable passes over the weight's bytes, much
+// faster than comparing; few keys, or larger weights, take an ordinary sort.
 void SortKeys(uint64_t *keys, int n)
 {
     uint64_t largest = 0;
     for (int i = 0; i < n; ++i)
         largest = std::max(largest, keys[i]);
-    if ((largest >> 10) >= 65536) {
+    if (n < 64 || (largest >> 10) >= 65536) {
         std::sort(keys, keys + n);
         return;
     }
