@@ -255,12 +255,17 @@ template <class Io> void ColorRangeRecord::Fields(Io &io)
             return io.Fail();
     io(byteCount), io(entryCount), io(target), io.Zero(12);
     if constexpr (!Io::kWriting) {
-        if (entryCount > kMaxEntries || byteCount != 20 + 8 * uint64_t{entryCount})
+        // The count is checked against the record's own size before anything is made of it.
+        if (entryCount > kMaxEntries || byteCount != 20 + 8 * uint64_t{entryCount} || target > 1)
             return io.Fail();
         entries.resize(entryCount);
     }
-    for (ColorRangeEntry &entry : entries)
+    for (ColorRangeEntry &entry : entries) {
         entry.Fields(io);
+        if constexpr (!Io::kWriting)
+            if (entry.add > 1)
+                return io.Fail();
+    }
 }
 
 } // namespace pv::events

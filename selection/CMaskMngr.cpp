@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "raster/CScaleImage.h"
 #include "raster/MixTables.h"
+#include "raster/PixelMath.h"
 
 #include <algorithm>
 
@@ -152,37 +153,52 @@ std::unique_ptr<CMaskData> CMaskMngr::Install(int32_t index, std::unique_ptr<CMa
 
 std::unique_ptr<CMaskData> CMaskMngr::CombineRegion(int32_t a, const TChannel &region, SPoint origin, MaskMode mode)
 {
-    const CMaskData *old = At(a);
-    if (!old || !region.IsValid())
+    if (!region.IsValid())
         return nullptr;
-    const SEdgeRect regionRect{origin.x, origin.y, origin.x + region.Width(), origin.y + region.Height()};
+    return Combine(a, {origin.x, origin.y, origin.x + region.Width(), origin.y + region.Height()}, mode,
+                   [&](int32_t x, int32_t y) { return RegionAt(region, origin, x, y); });
+}
+
+std::unique_ptr<CMaskData> CMaskMngr::CombineRegion(int32_t a, const TMTC &image, SPoint origin, MaskMode mode)
+{
+    if (!image.IsValid())
+        return nullptr;
+    return Combine(a, {origin.x, origin.y, origin.x + image.Width(), origin.y + image.Height()}, mode,
+                   [&](int32_t x, int32_t y) -> uint8_t {
+                       const int32_t ix = x - origin.x, iy = y - origin.y;
+                       return image.Contains(ix, iy) ? uint8_t(AlphaOf(image.At(ix, iy))) : 0;
+                   });
+}
+
+template <class RegionValue>
+std::unique_ptr<CMaskData> CMaskMngr::Combine(int32_t a, SEdgeRect regionRect, MaskMode mode, RegionValue region)
+{
+    const CMaskData *old = At(a);
+    if (!old)
+        return nullptr;
     const bool present = old->IsPresent();
     std::unique_ptr<CMaskData> mask;
     bool ok = false;
     if (mode == MaskMode::Replace || (mode == MaskMode::Add && !old->Image())) {
         mask = NewMask(regionRect);
-        ok = mask && Fill(*mask, [&](int32_t x, int32_t y) { return RegionAt(region, origin, x, y); });
+        ok = mask && Fill(*mask, region);
     } else if (mode == MaskMode::Add) {
         mask = NewMask(Union(old->Rect(), regionRect));
-        ok = mask && Fill(*mask, [&](int32_t x, int32_t y) {
-            return std::max(RegionAt(region, origin, x, y), old->ValueAt(x, y));
-        });
+        ok = mask && Fill(*mask, [&](int32_t x, int32_t y) { return std::max(region(x, y), old->ValueAt(x, y)); });
     } else if (mode == MaskMode::Subtract) {
         if (!present)
             return nullptr;
         // min(old, 255 − region), computed into the new mask; the old one is never touched.
         mask = NewMask(old->Rect());
         ok = mask && Fill(*mask, [&](int32_t x, int32_t y) {
-            return std::min<uint8_t>(old->ValueAt(x, y), uint8_t(255 - RegionAt(region, origin, x, y)));
+            return std::min<uint8_t>(old->ValueAt(x, y), uint8_t(255 - region(x, y)));
         });
     } else {
         if (!present)
             return nullptr;
         const uint8_t *t = ProductTable();
         mask = NewMask(Union(old->Rect(), regionRect));
-        ok = mask && Fill(*mask, [&](int32_t x, int32_t y) {
-            return t[old->ValueAt(x, y) * 256 + RegionAt(region, origin, x, y)];
-        });
+        ok = mask && Fill(*mask, [&](int32_t x, int32_t y) { return t[old->ValueAt(x, y) * 256 + region(x, y)]; });
     }
     if (!ok)
         return nullptr;

@@ -39,6 +39,8 @@ public:
     // Combines an 8-bit region laid at paper position origin into mask a; the region is 0
     // outside itself. Returns the replaced mask (null when nothing changed or on failure).
     std::unique_ptr<CMaskData> CombineRegion(int32_t a, const TChannel &region, SPoint origin, MaskMode mode);
+    // The same with the alpha of a colour image as the region.
+    std::unique_ptr<CMaskData> CombineRegion(int32_t a, const TMTC &image, SPoint origin, MaskMode mode);
     // Mask b combined into mask a (b must be present).
     std::unique_ptr<CMaskData> CombineMasks(int32_t a, int32_t b, MaskMode mode);
     // A mask not covering the paper is first extended to it, so the rest of the paper becomes
@@ -63,6 +65,9 @@ public:
     std::unique_ptr<CMaskMngr> ScaledTo(int32_t width, int32_t height, bool smooth) const;
 
 private:
+    // The combination of a region, given by its paper rectangle and its value at a paper point.
+    template <class RegionValue>
+    std::unique_ptr<CMaskData> Combine(int32_t a, SEdgeRect regionRect, MaskMode mode, RegionValue region);
     // An all-zero mask covering a paper rectangle.
     std::unique_ptr<CMaskData> NewMask(SEdgeRect rect) const;
     std::unique_ptr<CMaskData> Install(int32_t index, std::unique_ptr<CMaskData> mask);

@@ -201,6 +201,41 @@ TEST(PayloadCodec, ImageRecordsAreCheckedBeforeTheirPixelsAreTrusted)
     EXPECT_TRUE(stream.empty()) << "a failed append leaves the stream as it was";
 }
 
+TEST(PayloadCodec, ColourRangeRecordsThatDoNotHoldTogetherAreRefused)
+{
+    // The packet's byte count, then a head of count entries and target, then entry bytes
+    // (add flag 1).
+    const auto bytes = [](uint32_t byteCount, uint32_t count, uint32_t target, size_t entryBytes, uint8_t flag = 1) {
+        std::vector<uint8_t> b(4 + 20 + entryBytes, 0);
+        for (int i = 0; i < 4; ++i) {
+            b[size_t(i)] = uint8_t(byteCount >> 8 * i);
+            b[size_t(4 + i)] = uint8_t(count >> 8 * i);
+            b[size_t(8 + i)] = uint8_t(target >> 8 * i);
+        }
+        for (size_t at = 24 + 4; at < b.size(); at += 8)
+            b[at] = flag;
+        return b;
+    };
+    const struct {
+        const char *what;
+        std::vector<uint8_t> payload;
+        bool valid;
+    } cases[] = {
+        {"exact fit", bytes(36, 2, 0, 16), true},
+        {"no entries", bytes(20, 0, 1, 0), true},
+        {"256 entries", bytes(20 + 256 * 8, 256, 0, 256 * 8), true},
+        {"257 entries", bytes(20 + 257 * 8, 257, 0, 257 * 8), false},
+        {"a count beyond any payload", bytes(20 + 8, 0xFFFFFFFF, 0, 8), false},
+        {"a byte count that is not the entries'", bytes(28, 2, 0, 16), false},
+        {"payload one byte short", bytes(36, 2, 0, 15), false},
+        {"head cut off", std::vector<uint8_t>(23, 0), false},
+        {"unknown target", bytes(28, 1, 2, 8), false},
+        {"add flag neither 0 nor 1", bytes(28, 1, 0, 8, 2), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.valid, DecodePayload<PacketId::ColorRange>(c.payload).has_value()) << c.what;
+}
+
 TEST(PayloadCodec, AppStatusAndRecordTime)
 {
     Bytes stream;
