@@ -123,6 +123,11 @@ private:
     bool ApplyTone(const Packet &packet);
     bool ApplyCurrent(const events::CurrentRecord &current);
     bool ApplyPaper(const Packet &packet);
+    // Groups 10, 6 and 13 (PlayerSelections.cpp).
+    bool ApplySelection(const Packet &packet);
+    bool ApplySelectionImage(const Packet &packet);
+    bool ApplyChannelFill(const Packet &packet);
+    bool ApplyColorRangeSelect(const Packet &packet);
     bool ApplyNewPaper(int32_t paperWidth, int32_t paperHeight, int32_t dpi, int32_t layerHeight, int32_t layerWidth);
 
     // Opens a stroke: from its begin packet, or implicitly on the current layer when samples

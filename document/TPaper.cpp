@@ -79,7 +79,7 @@ bool TPaper::SetPaperSize(TFlowImage *image, int32_t width, int32_t height)
     masks_->SetPaperSize(width, height);
     if (selection_)
         selection_->Resize(width, height);
-    host_.RefreshSelectionWindow();
+    MasksChanged(); // the outline is cut at the new paper edges
     if (image)
         FitWorkImage(*image, false);
     const bool ok = composite_.Resize(std::max(width, 1), std::max(height, 1));
@@ -406,8 +406,13 @@ bool TPaper::EndStroke(TFlowImage &image, const TStroke &pen, const StrokeTrack 
 
 StrokeSurface TPaper::SurfaceFor(const TStroke &pen)
 {
+    return SurfaceFor(pen.layerIndex());
+}
+
+StrokeSurface TPaper::SurfaceFor(int32_t layerIndex)
+{
     StrokeSurface surface;
-    if (const CLayerData *layer = LayerAt(pen.layerIndex())) {
+    if (const CLayerData *layer = LayerAt(layerIndex)) {
         surface.hasLayer = true;
         surface.layerPixels = layer->Image();
         surface.layerMode = layer->Mode();

@@ -8,6 +8,7 @@
 
 #include "document/CLayerMngr.h"
 #include "document/CUndoMngrEx.h"
+#include "document/LayerFigures.h"
 #include "document/PaperHost.h"
 #include "document/PaperView.h"
 #include "document/TFlowImage.h"
@@ -15,18 +16,34 @@
 #include "events/CEventMngr.h"
 #include "raster/CScaleImage.h"
 #include "raster/TTC.h"
+#include "selection/AntDrawing.h"
+#include "selection/CAntPoints.h"
 #include "selection/CMaskMngr.h"
+#include "selection/ColorRangeRecord.h"
 #include "selection/TSelectMng.h"
+#include "tools/CFillMngr.h"
 #include "tools/CGradation.h"
 #include "tools/PipelineSources.h"
 #include "tools/StrokeSurface.h"
 #include "tools/StrokeTrack.h"
 #include "tools/TStroke.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace pv {
+
+// The options the bucket and the magic wand keep: the range t (1..500; the fill's tolerance is
+// 2·t²), whether the displayed image is the target instead of the active layer, and whether the
+// region's outline is softened.
+struct SeedFillOptions {
+    static constexpr int32_t kMinRange = 1, kMaxRange = 500;
+    int32_t range = 10;
+    bool displayedImage = false;
+    bool antiAlias = false;
+};
 
 // Which dab renderer draws strokes: the current one, or the one that replays the oldest
 // event files (no undo while it is in use).
@@ -156,21 +173,69 @@ public:
     DabRenderer Renderer() const { return renderer_; }
     // The window's message host, through which the paper and its parts speak.
     MessageHost &Messages() const { return host_.Messages(); }
-    // What the renderer sees of this paper for a stroke of the pen.
+    // What the renderer sees of this paper for a stroke of the pen (on its target layer, or
+    // on the given one).
     StrokeSurface SurfaceFor(const TStroke &pen);
+    StrokeSurface SurfaceFor(int32_t layerIndex);
     // After a replay with the legacy engine: a fresh history and fully opaque layers.
     void RestoreCurrentEngine(TFlowImage &image);
+
+    // ---- selections (PaperSelections.cpp). Shapes and seeds are in paper coordinates; each
+    // operation combines its region into the current mask by the mode, and with record writes
+    // its event and then pushes the replaced mask for undo.
+    bool SelectShape(Figure figure, SFillPoint a, SFillPoint b, MaskMode mode, bool record);
+    bool SelectPolygon(std::span<const SPoint> points, MaskMode mode, bool record);
+    bool SelectByWand(SPoint seed, const SeedFillOptions &options, MaskMode mode, bool record);
+    // A region laid at a paper position combined into the current mask; when the mask changed,
+    // recordEvent (when given) writes the event and the replaced mask is pushed for undo.
+    bool CombineSelection(const TChannel &region, SPoint origin, MaskMode mode,
+                          const std::function<void()> &recordEvent = {});
+    // A selection-list command with its arguments as its event carries them (the 4-byte
+    // forms use the two indices only): false when it changed nothing.
+    bool MaskCommand(events::PacketId id, const events::IndexPairValuesRecord &args, bool record);
+    bool RenameSelection(int32_t index, const std::string &name, bool record);
+    // The values of a mask (the current one when maskIndex is negative) become the layer's alpha.
+    bool SelectionToLayerAlpha(TFlowImage &image, int32_t layerIndex, int32_t maskIndex, bool record);
+    static constexpr int32_t kMaxInflateSteps = 32;
+    // The colour-range selection: the entries applied over the whole target replace the current
+    // mask when some pixel comes out above 1; otherwise nothing changes.
+    bool ColorRangeSelect(std::span<const SColorRangeEntry> entries, ColorRangeTarget target, bool record);
+    // The selection's outline as the window draws it: the device pixels inside clip for a
+    // client area of that size, and one animation tick.
+    std::vector<SAntPixel> AntPixels(int32_t clientW, int32_t clientH, SEdgeRect clip) const;
+    bool HasAnts() const { return ants_.HasOutline(); }
+    void AdvanceAnts() { ants_.Advance(); }
+    // The visible layers over the paper colour, at paper size.
+    bool ComposeVisible(TMTC &into) const;
+
+    // ---- fills of the active layer through the pen (PaperFills.cpp), recorded after they
+    // succeed. A seed fill's channel, or a recorded one, is painted like a pencil's coverage.
+    bool BucketFill(TFlowImage &image, const TStroke &pen, SPoint seed, const SeedFillOptions &options, bool record);
+    bool FillShape(TFlowImage &image, const TStroke &pen, Figure figure, SFillPoint a, SFillPoint b, bool record);
+    bool FillPolygon(TFlowImage &image, const TStroke &pen, std::span<const SPoint> points, bool record);
+    // The whole layer filled with a colour through the selection.
+    bool FillLayer(TFlowImage &image, const TStroke &pen, uint32_t colour, bool record);
+    // The selected pixels made transparent (only when the selection has content).
+    bool EraseSelection(TFlowImage &image, const TStroke &pen, bool record);
+    // Paints a coverage channel in layer coordinates (its non-zero box given) into the layer
+    // through the pen's pipeline; with recordEvent, the event is written and the layer's
+    // pixels pushed for undo before they change.
+    bool PaintChannel(TFlowImage &image, const TStroke &pen, int32_t layerIndex, const TChannel &coverage, SEdgeRect box,
+                      const std::function<void()> &recordEvent = {});
 
     // The undo manager's view of the paper.
     uint32_t PaperColour() const override { return paperColour_; }
     void SetPaperColour(uint32_t colour) override;
     CMaskMngr &Masks() override { return *masks_; }
+    const CMaskData *CurrentMask() const { return masks_->Current(); }
     uint8_t SelectionFlags() const override;
     void SetSelectionFlags(uint8_t flags) override;
     std::unique_ptr<CLayerMngr> ExchangeLayerStack(std::unique_ptr<CLayerMngr> stack) override;
     std::unique_ptr<CMaskMngr> ExchangeMasks(std::unique_ptr<CMaskMngr> masks) override;
     bool RotateCanvas(bool clockwise) override;
-    void MasksChanged() override { host_.RefreshSelectionWindow(); }
+    // The mask list or the current mask changed: the outline is traced again and the
+    // selection window follows.
+    void MasksChanged() override;
 
     bool selectionVisible = false;
     bool selectionEnabled = false;
@@ -187,7 +252,10 @@ private:
         MessageHost &Messages() const override { return paper_.Messages(); }
         uint32_t PaperColour() const override { return paper_.PaperColour(); }
         uint16_t ActiveLayerIndex() const override { return uint16_t(paper_.ActiveLayerIndex()); }
-        uint16_t ActiveSelectionIndex() const override { return uint16_t(paper_.masks_->CurrentIndex()); }
+        uint16_t ActiveSelectionIndex() const override
+        {
+            return uint16_t(paper_.selectionBefore_ >= 0 ? paper_.selectionBefore_ : paper_.masks_->CurrentIndex());
+        }
         bool SelectionEnabled() const override { return paper_.selectionEnabled; }
         events::GradationPointsRecord GradationPoints() const override;
         events::GradationFormRecord GradationForm() const override;
@@ -203,6 +271,22 @@ private:
     // Keeps the recorder's step ring in line with a push: a new record drops what could have
     // been redone, a failed push took the whole history with it.
     bool Pushed(bool ok);
+    void RecordMaskChange(events::PacketId id, const events::IndexPairValuesRecord &args, int32_t selectionBefore,
+                          UndoKind kind, int32_t index, std::unique_ptr<CMaskData> replaced, UndoValues values);
+    // A figure's rows painted into the active layer through the pen's pipeline.
+    bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent);
+    // The work image holding the layer's pixels; false when it cannot.
+    bool WorkImageFor(TFlowImage &image, int32_t layerIndex);
+    // The end of every fill of a layer: the event, the undo record of the rectangle (layer
+    // coordinates) while the layer still holds its old pixels, then the work image's pixels
+    // committed and shown.
+    bool FinishLayerFill(TFlowImage &image, int32_t layerIndex, SExtent rect, const std::function<void()> &recordEvent);
+    // After the mask list changed: the selection window follows. Returns true.
+    bool Changed()
+    {
+        MasksChanged();
+        return true;
+    }
     bool Step(TFlowImage &image, bool undoing, int32_t &layerIndex, SEdgeRect &rect);
     void RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerIndex, SEdgeRect rect);
     void DrawGrid(SEdgeRect rect);
@@ -222,6 +306,10 @@ private:
     const TFlowImage *strokeImage_ = nullptr; // the work image while a stroke is drawn
     std::unique_ptr<CLayerMngr> layers_;
     std::unique_ptr<CMaskMngr> masks_;
+    // While a list command that has already changed the current mask is recorded: the index the
+    // command was given with, which its state prefix must carry (-1 otherwise).
+    int32_t selectionBefore_ = -1;
+    CAntPoints ants_; // the current mask's outline at paper size
     std::unique_ptr<CUndoMngrEx> undo_;
     std::unique_ptr<TSelectMng> selection_;
     RecorderView recorderView_{*this};

@@ -1,6 +1,7 @@
 // The event player: a painting recorded on a live paper and replayed onto an empty one gives
 // exactly the live layers and composite (and goes on recording afterwards), the start
 // results, damaged and unfinished streams, progress, wait mode, pause and stop.
+#include "ReplayFixture.h"
 #include "StackFixtures.h"
 #include "UndoFixture.h"
 
@@ -21,15 +22,6 @@ namespace {
 
 using events::PacketGroup;
 using events::PacketId;
-
-struct Picture {
-    Picture() : paper(TPaper::CreatePaper(host, 8, pen)) { EXPECT_TRUE(paper); }
-    RecordedMessages messages; // what the paper and the player warned of and asked
-    HeadlessPaperHost host{messages};
-    TStroke pen;
-    TFlowImage image;
-    std::unique_ptr<TPaper> paper;
-};
 
 void DrawLiveStroke(Picture &p, int samples, float y0, float phase)
 {
@@ -72,46 +64,6 @@ bool LayerPainted(const TPaper &paper, int32_t layer)
     const std::vector<uint32_t> pixels = Pixels(*paper.LayerAt(layer)->Image());
     return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; });
 }
-
-std::vector<uint32_t> CompositePixels(const TPaper &paper)
-{
-    std::vector<uint32_t> pixels;
-    const TTC &composite = paper.Composite();
-    for (int32_t y = 0; y < composite.Height(); ++y)
-        pixels.insert(pixels.end(), composite.RowPixels(y), composite.RowPixels(y) + composite.Width());
-    return pixels;
-}
-
-void ExpectSamePicture(const TPaper &live, const TPaper &played)
-{
-    ASSERT_EQ(live.Width(), played.Width());
-    ASSERT_EQ(live.Height(), played.Height());
-    ASSERT_EQ(live.LayerCount(), played.LayerCount());
-    EXPECT_EQ(live.PaperColour(), played.PaperColour());
-    for (int32_t i = 0; i < live.LayerCount(); ++i)
-        EXPECT_EQ(Pixels(*live.LayerAt(i)->Image()), Pixels(*played.LayerAt(i)->Image())) << "layer " << i;
-    EXPECT_EQ(CompositePixels(live), CompositePixels(played));
-}
-
-// Plays a stream to its end on the picture; the result of the last step.
-PlaybackStep PlayToEnd(EventPlayer &player, int64_t &now)
-{
-    PlaybackStep step = PlaybackStep::Stepped;
-    for (int guard = 0; guard < 100000 && step != PlaybackStep::Finished && step != PlaybackStep::Error; ++guard)
-        step = player.Step(now += EventPlayer::kWaitMilliseconds);
-    return step;
-}
-
-struct Replay {
-    explicit Replay(std::span<const uint8_t> stream, uint32_t steps)
-    {
-        start = player.StartStream(stream, steps);
-    }
-    Picture picture;
-    EventPlayer player{*picture.paper, picture.image, picture.pen};
-    PlaybackStart start;
-    int64_t now = 0;
-};
 
 TEST(EventPlayer, ReplayedPaintingMatchesTheLivePaper)
 {
