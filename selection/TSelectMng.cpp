@@ -1,6 +1,8 @@
 // The legacy selection slots.
 #include "selection/TSelectMng.h"
 
+#include "raster/PolygonFill.h"
+
 #include <algorithm>
 #include <new>
 
@@ -51,6 +53,23 @@ void TSelectMng::ClearSlot(int index)
     slot.thumbnail.Fill(0x00FFFFFF);
     slot.outline.clear();
     slot.empty = true;
+}
+
+bool TSelectMng::SelectPolygon(int index, std::span<const SPoint> points)
+{
+    TSelectSlot *slot = Slot(index);
+    if (!slot)
+        return false;
+    TChannel fresh(slot->channel.Width(), slot->channel.Height());
+    if (!fresh.IsValid())
+        return false;
+    fresh.Fill(0);
+    PolygonFill(fresh, points);
+    for (int32_t y = 0; y < fresh.Height(); ++y)
+        std::copy_n(fresh.Row(y), fresh.Width(), slot->channel.Row(y));
+    slot->outline.assign(points.begin(), points.end());
+    slot->empty = false;
+    return true;
 }
 
 bool TSelectMng::Resize(int32_t width, int32_t height)

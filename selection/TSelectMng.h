@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace pv {
@@ -35,6 +36,10 @@ public:
     TSelectSlot *Slot(int index);
     bool HasSlot(int index) const { return index >= 0 && index < kSlots && slots_[size_t(index)] != nullptr; }
     void ClearSlot(int index);
+    // A closed polygon drawn into a fresh zeroed channel of the slot's size and copied into the
+    // slot, which keeps the points as its outline; false when the slot or the channel cannot be
+    // had (the slot is then as it was).
+    bool SelectPolygon(int index, std::span<const SPoint> points);
     // Every slot in use gets a zeroed channel of the new size and a fitted thumbnail.
     bool Resize(int32_t width, int32_t height);
 
