@@ -42,22 +42,38 @@ void TPaper::Recompose(SEdgeRect rect, bool withGrid)
     for (int32_t i = 0; i < layers_->Count(); ++i)
         if (const CBlockVMTC *image = layers_->At(i)->Image())
             image->Regions();
-    ComposeThroughStage(host_.Pool(), composite_, Extent(rect), 0xFF000000 | paperColour_, [this](TMTC &stage, SExtent block) {
-        for (int32_t i = 0; i < layers_->Count(); ++i) {
-            const CLayerData &layer = *layers_->At(i);
-            if (!layer.visible || layer.opacity == 0 || !layer.Image())
-                continue;
-            const SExtent source{block.x + layer.offsetX, block.y + layer.offsetY, block.width, block.height};
-            if (!UsesCurrentEngine())
-                layer.DrawWithOperator(stage, {0, 0}, source);
-            else if (strokeImage_ && strokeImage_->loadedLayer == i)
-                layer.ComposeIntoView(strokeImage_->colour, stage, {0, 0}, false, source); // the stroke not yet committed
-            else
-                layer.ComposeIntoView(stage, {0, 0}, false, source);
-        }
-    });
+    ComposeThroughStage(host_.Pool(), composite_, Extent(rect), 0xFF000000 | paperColour_,
+                        [this](TMTC &stage, SExtent block) { ComposeLayers(stage, block); });
     if (withGrid && gridVisible)
         DrawGrid(rect);
+}
+
+void TPaper::ComposeLayers(TMTC &stage, SExtent block) const
+{
+    for (int32_t i = 0; i < layers_->Count(); ++i) {
+        const CLayerData &layer = *layers_->At(i);
+        if (!layer.visible || layer.opacity == 0 || !layer.Image())
+            continue;
+        const SExtent source{block.x + layer.offsetX, block.y + layer.offsetY, block.width, block.height};
+        if (!UsesCurrentEngine())
+            layer.DrawWithOperator(stage, {0, 0}, source);
+        else if (strokeImage_ && strokeImage_->loadedLayer == i)
+            layer.ComposeIntoView(strokeImage_->colour, stage, {0, 0}, false, source); // the stroke not yet committed
+        else
+            layer.ComposeIntoView(stage, {0, 0}, false, source);
+    }
+}
+
+bool TPaper::ComposeVisible(TMTC &into) const
+{
+    if (into.Width() != width_ || into.Height() != height_) {
+        into.Resize(width_, height_);
+        if (!into.IsValid())
+            return false;
+    }
+    into.Fill(0xFF000000 | paperColour_);
+    ComposeLayers(into, {0, 0, width_, height_});
+    return true;
 }
 
 void TPaper::DrawGrid(SEdgeRect rect)

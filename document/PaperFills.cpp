@@ -104,10 +104,9 @@ bool TPaper::BucketFill(TFlowImage &image, const TStroke &pen, SPoint seed, cons
         fill->origin = {-layer->offsetX, -layer->offsetY};
     }
     const events::ChannelFillArgs args = SeedFillArgs(*fill, uint16_t(index), seed, options, MaskMode::Replace);
-    std::function<void()> recordEvent;
-    if (record)
-        recordEvent = [&] { events_->RecordChannelFill(events::CodeOf(PacketId::BucketFill), args, *fill->region); };
-    return PaintChannel(image, pen, index, *fill->region, fill->box, recordEvent);
+    return PaintChannel(image, pen, index, *fill->region, fill->box, RecordIf(record, [&] {
+        events_->RecordChannelFill(events::CodeOf(PacketId::BucketFill), args, *fill->region);
+    }));
 }
 
 namespace {
@@ -151,15 +150,12 @@ bool TPaper::FillShape(TFlowImage &image, const TStroke &pen, Figure figure, SFi
         return false;
     const events::SelectionImageRecord event{uint16_t(ActiveLayerIndex()), 0, events::GeometryValue::FromFloats(a.x, a.y),
                                              events::GeometryValue::FromFloats(b.x, b.y)};
-    std::function<void()> recordEvent;
-    if (record)
-        recordEvent = [&] {
-            if (figure == Figure::Rectangle)
-                events_->RecordPenCommand<PacketId::FillRect>(event);
-            else
-                events_->RecordPenCommand<PacketId::FillEllipse>(event);
-        };
-    return FillWithPen(image, pen, *FigureFiller(figure, a, b, *layer), recordEvent);
+    return FillWithPen(image, pen, *FigureFiller(figure, a, b, *layer), RecordIf(record, [&] {
+        if (figure == Figure::Rectangle)
+            events_->RecordPenCommand<PacketId::FillRect>(event);
+        else
+            events_->RecordPenCommand<PacketId::FillEllipse>(event);
+    }));
 }
 
 bool TPaper::FillPolygon(TFlowImage &image, const TStroke &pen, std::span<const SPoint> points, bool record)
@@ -171,10 +167,8 @@ bool TPaper::FillPolygon(TFlowImage &image, const TStroke &pen, std::span<const 
     events::FillPolygonRecord event{uint16_t(ActiveLayerIndex()), {}};
     for (const SPoint p : points)
         event.points.push_back({p.x, p.y});
-    std::function<void()> recordEvent;
-    if (record)
-        recordEvent = [&] { events_->RecordPenCommand<PacketId::FillPolygon>(event); };
-    return FillWithPen(image, pen, *filler, recordEvent);
+    return FillWithPen(image, pen, *filler,
+                       RecordIf(record, [&] { events_->RecordPenCommand<PacketId::FillPolygon>(event); }));
 }
 
 bool TPaper::FillLayer(TFlowImage &image, const TStroke &pen, uint32_t colour, bool record)
@@ -187,12 +181,9 @@ bool TPaper::FillLayer(TFlowImage &image, const TStroke &pen, uint32_t colour, b
     filling.SetColor(colour);
     CFillMngr filler;
     filler.SetRect({0, 0}, {float(layer->Image()->Width()), float(layer->Image()->Height())});
-    std::function<void()> recordEvent;
-    if (record)
-        recordEvent = [&] {
-            events_->RecordPenCommand<PacketId::FillSelectionColor>({uint16_t(ActiveLayerIndex()), int32_t(colour), {}, {}});
-        };
-    return FillWithPen(image, filling, filler, recordEvent);
+    return FillWithPen(image, filling, filler, RecordIf(record, [&] {
+        events_->RecordPenCommand<PacketId::FillSelectionColor>({uint16_t(ActiveLayerIndex()), int32_t(colour), {}, {}});
+    }));
 }
 
 namespace {
@@ -253,10 +244,9 @@ bool TPaper::EraseSelection(TFlowImage &image, const TStroke &pen, bool record)
                          std::min(layer->Image()->Height(), image.colour.Height())};
     if (filler.Fill(clip, output) == 0)
         return false;
-    std::function<void()> recordEvent;
-    if (record)
-        recordEvent = [&] { events_->RecordPenCommand<PacketId::DeleteSelectionImage>({uint16_t(index), 0, {}, {}}); };
-    return FinishLayerFill(image, index, {0, 0, clip.right, clip.bottom}, recordEvent);
+    return FinishLayerFill(image, index, {0, 0, clip.right, clip.bottom}, RecordIf(record, [&] {
+        events_->RecordPenCommand<PacketId::DeleteSelectionImage>({uint16_t(index), 0, {}, {}});
+    }));
 }
 
 } // namespace pv

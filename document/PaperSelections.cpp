@@ -1,8 +1,9 @@
 // The paper's selection tools: a rectangle, an ellipse or a polygon scan-converted on the
-// active layer's image, and the magic wand's seed fill on that image or on the visible layers
-// at paper size. Each region is combined into the current mask by the mode; with record the
-// event goes first (the shapes as given, the wand's region itself with its settings), then the
-// replaced mask for undo.
+// active layer's image, the magic wand's seed fill on that image or on the visible layers at
+// paper size, and the colour range; and the outline that follows the current mask. Each
+// region is combined into the current mask by the mode; once the mask has changed, with
+// record, the event is written (the shapes as given, the wand's region itself with its
+// settings) and then the replaced mask is pushed for undo.
 #include "document/PaperSeedFill.h"
 #include "document/TPaper.h"
 
@@ -19,12 +20,6 @@ using events::PacketId;
 namespace {
 
 SPoint LayerOrigin(const CLayerData &layer) { return {-layer.offsetX, -layer.offsetY}; }
-
-// The event writer when the operation is recorded; none otherwise.
-template <class Write> std::function<void()> RecordIf(bool record, Write &&write)
-{
-    return record ? std::function<void()>(std::forward<Write>(write)) : std::function<void()>();
-}
 
 // A zeroed channel of the active layer's image size; null when there is none or no memory.
 std::unique_ptr<TChannel> LayerRegion(const CLayerData *layer)
@@ -103,8 +98,10 @@ bool TPaper::SelectByWand(SPoint seed, const SeedFillOptions &options, MaskMode 
 
 void TPaper::MasksChanged()
 {
-    const CMaskData *mask = masks_->Current();
-    if (!mask || !mask->IsPresent() || !ants_.TraceMaskAtPaperSize(*mask, width_, height_))
+    // An empty mask, or one whose outline cannot be stored, leaves no outline.
+    if (const CMaskData *mask = masks_->Current())
+        ants_.TraceMaskAtPaperSize(*mask, width_, height_);
+    else
         ants_.Clear();
     host_.RefreshSelectionWindow();
 }
@@ -153,22 +150,6 @@ bool TPaper::ColorRangeSelect(std::span<const SColorRangeEntry> entries, ColorRa
     args.layerSize = {width, height};
     return CombineSelection(*region, origin, MaskMode::Replace,
                             RecordIf(record, [&] { events_->RecordColorRange(range, args, *region); }));
-}
-
-bool TPaper::ComposeVisible(TMTC &into) const
-{
-    if (into.Width() != width_ || into.Height() != height_) {
-        into.Resize(width_, height_);
-        if (!into.IsValid())
-            return false;
-    }
-    into.Fill(0xFF000000 | paperColour_);
-    for (int32_t i = 0; i < layers_->Count(); ++i) {
-        const CLayerData &layer = *layers_->At(i);
-        if (layer.visible && layer.opacity != 0 && layer.Image())
-            layer.ComposeIntoView(into, {0, 0}, false, {layer.offsetX, layer.offsetY, width_, height_});
-    }
-    return true;
 }
 
 } // namespace pv

@@ -275,6 +275,11 @@ private:
                           UndoKind kind, int32_t index, std::unique_ptr<CMaskData> replaced, UndoValues values);
     // A figure's rows painted into the active layer through the pen's pipeline.
     bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent);
+    // The event writer of an operation when it is recorded; none otherwise.
+    template <class Write> static std::function<void()> RecordIf(bool record, Write &&write)
+    {
+        return record ? std::function<void()>(std::forward<Write>(write)) : std::function<void()>();
+    }
     // The work image holding the layer's pixels; false when it cannot.
     bool WorkImageFor(TFlowImage &image, int32_t layerIndex);
     // The end of every fill of a layer: the event, the undo record of the rectangle (layer
@@ -291,6 +296,8 @@ private:
     void RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerIndex, SEdgeRect rect);
     void DrawGrid(SEdgeRect rect);
     void RenderSquare(SEdgeRect square, int32_t clientW, int32_t clientH);
+    // The visible layers composed over what the stage holds for a paper block at its (0, 0).
+    void ComposeLayers(TMTC &stage, SExtent block) const;
     void ClipMasksToPaper();
 
     PaperHost &host_;

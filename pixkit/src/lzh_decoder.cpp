@@ -14,6 +14,12 @@
 namespace pixkit::lzh {
 namespace {
 
+// Position code c stands for distance 1 (c = 0) or 2^(c-1) + (c - 1 extra bits) + 1.
+size_t DistanceOf(int code, uint32_t extra)
+{
+    return code == 0 ? 1 : (size_t{1} << (code - 1)) + extra + 1;
+}
+
 // Copies a match of `length` bytes from `distance` back to dst + out, which has room for
 // them, and returns the new output position. A copy repeats bytes it may have just written:
 // eight at a time when they lie at least eight back, else byte by byte. Bytes before the
@@ -82,14 +88,12 @@ public:
                 const int code = positions_.DecodeReady(bits);
                 if (code < 0)
                     return Failure(bits);
-                size_t distance = 1;
+                uint32_t extra = 0;
                 if (code > 1) {
-                    distance = (size_t{1} << (code - 1)) + bits.PeekReady(code - 1) + 1;
+                    extra = bits.PeekReady(code - 1);
                     bits.SkipReady(code - 1);
-                } else if (code == 1) {
-                    distance = 2;
                 }
-                out = CopyMatch(dst, out, distance, static_cast<size_t>(symbol - kLengthSymbolBase));
+                out = CopyMatch(dst, out, DistanceOf(code, extra), static_cast<size_t>(symbol - kLengthSymbolBase));
             }
             if (symbolsLeft == 0)
                 continue;
@@ -107,14 +111,10 @@ public:
             const int code = ready ? positions_.DecodeReady(bits) : positions_.Decode(bits);
             if (code < 0)
                 return Failure(bits);
-            size_t distance = 1;
-            if (code > 0) {
-                uint32_t extra = 0;
-                if (!bits.Read(code - 1, extra))
-                    return PIXKIT_DECODE_TRUNCATED;
-                distance = (size_t{1} << (code - 1)) + extra + 1;
-            }
-            out = CopyMatch(dst, out, distance, std::min<size_t>(symbol - kLengthSymbolBase, dstLen - out));
+            uint32_t extra = 0;
+            if (code > 1 && !bits.Read(code - 1, extra))
+                return PIXKIT_DECODE_TRUNCATED;
+            out = CopyMatch(dst, out, DistanceOf(code, extra), std::min<size_t>(symbol - kLengthSymbolBase, dstLen - out));
         }
         return PIXKIT_DECODE_OK;
     }
