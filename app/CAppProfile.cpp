@@ -312,6 +312,16 @@ void CAppProfile::Save(SettingsStore &store) const
     }
 }
 
+GradSettings CAppProfile::TwoColourGradation() const
+{
+    return {uint8_t(gradType), uint8_t(gradMap), uint8_t(gradRep), gradRepCnt};
+}
+
+void CAppProfile::SetTwoColourGradation(const GradSettings &settings)
+{
+    gradType = settings.shape, gradMap = settings.mirror, gradRep = settings.wrap, gradRepCnt = settings.repeat;
+}
+
 float CAppProfile::ToolDensity(int toolCode) const
 {
     const auto field = DensityField(toolCode);

@@ -8,6 +8,7 @@
 
 #include "app/SystemInfo.h"
 #include "platform/SettingsStore.h"
+#include "tools/CGradObj.h"
 
 #include <array>
 #include <cstdint>
@@ -106,6 +107,10 @@ public:
     // The sections, as they stand in the object (the caller first collects the colours,
     // the gradation entry, the docking layout and the window placements into it).
     void Save(SettingsStore &store) const;
+
+    // The two-colour gradation entry's settings, which live here between sessions.
+    GradSettings TwoColourGradation() const;
+    void SetTwoColourGradation(const GradSettings &settings);
 
     // The density last used with a tool (by tool code; 1.0 for a code without one).
     float ToolDensity(int toolCode) const;

@@ -27,9 +27,12 @@ const char *PlaybackStartMessage(PlaybackStart result)
 }
 
 EventPlayer::EventPlayer(TPaper &paper, TFlowImage &image, const TStroke &appPen)
-    : paper_(paper), image_(image), appPen_(appPen)
+    : paper_(paper), image_(image), appPen_(appPen), appTones_(paper.toneList)
 {
+    paper_.toneList = &tones_;
 }
+
+EventPlayer::~EventPlayer() { paper_.toneList = appTones_; }
 
 PlaybackStart EventPlayer::StartPlayback(const std::filesystem::path &path, bool unattended)
 {
@@ -58,7 +61,7 @@ PlaybackStart EventPlayer::StartLoaded(bool unattended)
 {
     pen_ = TStroke{};
     definedTones_.RemoveAll();
-    tones_.clear();
+    tones_.Clear();
     if (!definedTones_.IsValid())
         return PlaybackStart::Failed;
     const PaperFlagsScanResult seal = paper_.Events().ScanPaperFlags(PaperFlagsScan::Check);
@@ -93,13 +96,15 @@ PlaybackStart EventPlayer::StartLoaded(bool unattended)
             return PlaybackStart::Failed;
         break;
     }
+    // A fresh window's gradation settings, under the state the stream recorded for its first
+    // step (resetting them afterwards would lose that state, which is not written again).
+    paper_.gradation.SetSettings(0, 0, 1, 0);
     for (const Packet &state : beforePaper)
         if (!ApplyState(state))
             return PlaybackStart::Failed;
     CommitStep();
     startedCorrectly_ = true;
     paper_.name = name_;
-    paper_.gradation.SetSettings(0, 0, 1, 0);
     paper_.RecomposeAll();
     return PlaybackStart::Started;
 }
@@ -257,6 +262,8 @@ bool EventPlayer::EnterAppendMode()
     CEventMngr &events = paper_.Events();
     events.SetPlaybackProgress(uint32_t(interrupted_ ? stepStart_ : readPos_), stepsPlayed_, interrupted_);
     events.MarkPlaybackEnded();
+    // What is recorded from now on is screened by the application's tones again.
+    paper_.toneList = appTones_;
     if (!events.EnterAppendMode())
         return false;
     // Appended operations follow a complete state.

@@ -37,17 +37,6 @@ constexpr uint32_t kLayerThumbnails = 1 << 3;
 constexpr uint32_t kSelectionList = 1 << 4;
 } // namespace redraw_hint
 
-// A tone pattern defined by the stream, kept until the screen tones take it over.
-struct PlayedTone {
-    uint32_t streamId = 0;
-    std::string name;
-    bool option = false;
-    uint16_t type = 0;
-    int32_t first = 0, second = 0, third = 0;
-    int32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels; // width × height bytes for a bitmap pattern
-};
-
 class EventPlayer {
 public:
     static constexpr const char *kInvalidPackets = "ｲﾍﾞﾝﾄﾊﾟｹｯﾄが不正です!";
@@ -60,7 +49,11 @@ public:
     static constexpr float kMaxSampleCoordinate = 100000;
 
     // appPen is the application's pen, which the recorder uses once the replay has ended.
+    // While the player lives, the paper's strokes are screened by the player's tone list.
     EventPlayer(TPaper &paper, TFlowImage &image, const TStroke &appPen);
+    ~EventPlayer();
+    EventPlayer(const EventPlayer &) = delete;
+    EventPlayer &operator=(const EventPlayer &) = delete;
 
     // Loads the file into the paper's recorder and applies everything up to and including the
     // new paper. unattended: a sealed stream is refused (no replay for conversion).
@@ -99,7 +92,8 @@ public:
     const std::string &Error() const { return error_; }
     uint32_t TakeRedrawHints();
     TStroke &Pen() { return pen_; }
-    const std::vector<PlayedTone> &Tones() const { return tones_; }
+    // The tones the stream has defined, the one its strokes use current.
+    const CToneMngr &Tones() const { return tones_; }
 
 private:
     struct Packet {
@@ -158,9 +152,9 @@ private:
 
     TStroke pen_;
     StrokeTrack track_;
-    std::vector<PlayedTone> tones_;
-    events::CMapDD definedTones_{10};
-    std::vector<uint8_t> gradationColours_;
+    CToneMngr tones_{false};
+    const CToneMngr *appTones_ = nullptr; // the paper's tone list before the replay
+    events::CMapDD definedTones_{10};      // stream identifier -> index in tones_
     std::optional<events::ImageRecord> floorImages_[2]; // ImageA and ImageB, for the floor filter
     std::vector<uint8_t> colourRange_;
     events::FontRecord font_;

@@ -129,14 +129,17 @@ std::optional<SExtent> FillFigureRows(CFillMngr &filler, const PixelPipeline &pi
 
 } // namespace
 
-bool TPaper::FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent)
+bool TPaper::FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent,
+                         bool gradationFill)
 {
     const int32_t index = ActiveLayerIndex();
     const CLayerData *layer = ActiveLayer();
     if (!layer || !layer->Image() || !WorkImageFor(image, index))
         return false;
+    StrokeSurface surface = SurfaceFor(index);
+    surface.gradationFill = gradationFill;
     LayerPipeline stages;
-    stages.pipeline.Build(SurfaceFor(index), image, pen, stages.dab, layer->protectTransparency, false);
+    stages.pipeline.Build(surface, image, pen, stages.dab, layer->protectTransparency, false);
     const std::optional<SExtent> rect =
         FillFigureRows(filler, stages.pipeline, image, pen.color(), pen.EffectiveDensityByte(!UsesCurrentEngine()),
                        {0, 0, layer->Image()->Width(), layer->Image()->Height()});
@@ -184,6 +187,23 @@ bool TPaper::FillLayer(TFlowImage &image, const TStroke &pen, uint32_t colour, b
     return FillWithPen(image, filling, filler, RecordIf(record, [&] {
         events_->RecordPenCommand<PacketId::FillSelectionColor>({uint16_t(ActiveLayerIndex()), int32_t(colour), {}, {}});
     }));
+}
+
+bool TPaper::FillGradation(TFlowImage &image, const TStroke &pen, SFillPoint start, SFillPoint end, bool record)
+{
+    const CLayerData *layer = ActiveLayer();
+    if (!layer || !layer->Image())
+        return false;
+    gradation.SetGeometryPixels(start.x, start.y, end.x, end.y);
+    if (!gradation.Ramp().Valid())
+        return false;
+    CFillMngr filler;
+    filler.SetRect({0, 0}, {float(layer->Image()->Width()), float(layer->Image()->Height())});
+    const events::SelectionImageRecord event{uint16_t(ActiveLayerIndex()), 0,
+                                             events::GeometryValue::FromFloats(start.x, start.y),
+                                             events::GeometryValue::FromFloats(end.x, end.y)};
+    return FillWithPen(
+        image, pen, filler, RecordIf(record, [&] { events_->RecordPenCommand<PacketId::FillGradation>(event); }), true);
 }
 
 namespace {

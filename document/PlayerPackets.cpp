@@ -3,6 +3,7 @@
 // paper packets build the empty paper and its colour.
 #include "document/EventPlayer.h"
 
+#include "events/ToneDefinition.h"
 #include "pixkit.h"
 #include "platform/Messages.h"
 
@@ -79,9 +80,10 @@ bool EventPlayer::ApplyState(const Packet &packet)
     }
     case PacketId::GradationColors: {
         const auto colours = DecodePayload<PacketId::GradationColors>(payload);
-        if (!colours || colours->slots.empty() || colours->slots.size() % GradationColorsRecord::kSlotSize != 0)
+        const std::optional<CColorSlotGroup> ramp = colours ? CColorSlotGroup::FromStopBytes(colours->slots) : std::nullopt;
+        if (!ramp)
             return false;
-        gradationColours_ = colours->slots;
+        paper_.gradation.SetRamp(*ramp);
         return true;
     }
     case PacketId::ImageA:
@@ -157,45 +159,29 @@ bool EventPlayer::ApplyPenState(const Packet &packet)
 
 bool EventPlayer::ApplyTone(const Packet &packet)
 {
+    uint32_t index = 0;
     if (packet.code == CodeOf(PacketId::ToneAttr)) {
         const auto attr = DecodePayload<PacketId::ToneAttr>(packet.payload);
-        uint32_t index = 0;
-        if (!attr || !definedTones_.Lookup(attr->patternId, index) || index >= tones_.size())
-            return false;
-        PlayedTone &tone = tones_[index];
-        tone.option = (attr->flags & 1) != 0;
-        tone.first = attr->first;
-        tone.second = attr->second;
-        tone.third = attr->third;
-        return true;
+        return attr && definedTones_.Lookup(attr->patternId, index) &&
+               ApplyToneAttributes(tones_, int32_t(index), *attr) && tones_.Select(int32_t(index));
     }
     const auto define = DecodePayload<PacketId::ToneDefine>(packet.payload);
-    if (!define || define->bitsPerPixel != 8 || define->patternType > 1 || define->width < 0 || define->height < 0 ||
-        definedTones_.Contains(define->patternId))
+    if (!define || define->bitsPerPixel != 8 || define->width < 0 || define->height < 0)
         return false;
-    PlayedTone tone;
-    tone.streamId = define->patternId;
-    tone.name = define->name;
-    tone.option = (define->flags & ToneDefineRecord::kOptionFlag) != 0;
-    tone.type = define->patternType;
-    tone.first = define->first;
-    tone.second = define->second;
-    tone.third = define->third;
-    tone.width = define->width;
-    tone.height = define->height;
+    std::vector<uint8_t> pixels;
     if (define->patternType == 0) {
         const uint64_t size = uint64_t(uint32_t(define->width)) * uint64_t(uint32_t(define->height));
         if (size == 0 || define->uncompressedSize < size || size > (uint64_t(1) << 28))
             return false;
-        tone.pixels.resize(size_t(size));
-        if (pixkitDecompress(define->compressed.data(), define->compressed.size(), tone.pixels.data(), tone.pixels.size()) !=
+        pixels.resize(size_t(size));
+        if (pixkitDecompress(define->compressed.data(), define->compressed.size(), pixels.data(), pixels.size()) !=
             PIXKIT_DECODE_OK)
             return false;
     }
-    if (!definedTones_.Set(tone.streamId, uint32_t(tones_.size())))
-        return false;
-    tones_.push_back(std::move(tone));
-    return true;
+    // A recording continued after it was loaded counts its patterns afresh, so an identifier
+    // defined again names the new pattern from here on.
+    const int32_t added = AddDefinition(tones_, *define, pixels);
+    return added >= 0 && definedTones_.Set(define->patternId, uint32_t(added)) && tones_.Select(added);
 }
 
 bool EventPlayer::ApplyCurrent(const CurrentRecord &current)

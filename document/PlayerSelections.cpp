@@ -3,6 +3,7 @@
 // wand take the channel the recording captured and never fill again.
 #include "document/EventPlayer.h"
 #include "document/PaperSeedFill.h"
+#include "tools/CGradObj.h"
 
 #include "pixkit.h"
 
@@ -142,6 +143,16 @@ bool EventPlayer::ApplySelectionImage(const Packet &packet)
         if (!fill)
             return false;
         paper_.FillPolygon(image_, pen_, PointsOf(fill->points), false);
+        break;
+    }
+    case PacketId::FillGradation: {
+        const auto fill = DecodePayload<SelectionImageRecord>(packet.payload);
+        if (!fill)
+            return false;
+        // These writers left the colours out of the stream: the fill took the pen's two.
+        if (version_ < 282 || version_ == 298 || version_ == 299)
+            paper_.gradation.SetRamp(CGradObj::TwoColour(SwapRedBlue(pen_.subColor()), "", SwapRedBlue(pen_.color())).slots);
+        paper_.FillGradation(image_, pen_, PointOf(fill->a), PointOf(fill->b), false);
         break;
     }
     case PacketId::FillSelectionColor:

@@ -41,25 +41,6 @@ std::unique_ptr<TPaper> TPaper::CreatePaper(PaperHost &host, int32_t undoCount, 
     }
 }
 
-events::GradationPointsRecord TPaper::RecorderView::GradationPoints() const
-{
-    const CGradation &g = paper_.gradation;
-    return {{g.startX16, g.startY16}, {g.endX16, g.endY16}};
-}
-
-events::GradationFormRecord TPaper::RecorderView::GradationForm() const
-{
-    const CGradation &g = paper_.gradation;
-    events::GradationFormRecord form;
-    form.shape = g.shape;
-    form.mirror = g.mirror;
-    form.wrap = g.wrap;
-    form.repeat = uint16_t(std::min(g.repeat, 65535));
-    return form;
-}
-
-events::GradationRamp TPaper::RecorderView::CurrentGradationRamp() const { return {GradationForm(), paper_.gradation.stops}; }
-
 bool TPaper::Pushed(bool ok)
 {
     if (!Recording())
@@ -426,7 +407,7 @@ StrokeSurface TPaper::SurfaceFor(int32_t layerIndex)
             surface.maskY = mask->oy;
         }
     }
-    surface.sources = pipelineSources;
+    surface.sources = &sources_;
     surface.legacy = !UsesCurrentEngine();
     surface.scratch = &rendererScratch;
     return surface;

@@ -23,6 +23,7 @@
 #include "selection/TSelectMng.h"
 #include "tools/CFillMngr.h"
 #include "tools/CGradation.h"
+#include "tools/CToneMngr.h"
 #include "tools/PipelineSources.h"
 #include "tools/StrokeSurface.h"
 #include "tools/StrokeTrack.h"
@@ -215,6 +216,10 @@ public:
     bool FillPolygon(TFlowImage &image, const TStroke &pen, std::span<const SPoint> points, bool record);
     // The whole layer filled with a colour through the selection.
     bool FillLayer(TFlowImage &image, const TStroke &pen, uint32_t colour, bool record);
+    // The gradation's points set from start to end (paper coordinates) and the whole layer
+    // filled with its colours through the selection, whatever the pen; false while the
+    // gradation has no ramp.
+    bool FillGradation(TFlowImage &image, const TStroke &pen, SFillPoint start, SFillPoint end, bool record);
     // The selected pixels made transparent (only when the selection has content).
     bool EraseSelection(TFlowImage &image, const TStroke &pen, bool record);
     // Paints a coverage channel in layer coordinates (its non-zero box given) into the layer
@@ -239,8 +244,9 @@ public:
 
     bool selectionVisible = false;
     bool selectionEnabled = false;
-    // Where strokes take tone values and gradation colours; none turns both stages off.
-    const PipelineSources *pipelineSources = nullptr;
+    // The tone list that screens strokes and fills: the application's, or a replay's own while
+    // it plays; without one nothing is screened.
+    const CToneMngr *toneList = nullptr;
     // What the dab renderer keeps between segments.
     RendererScratch rendererScratch;
 
@@ -260,8 +266,25 @@ private:
         events::GradationPointsRecord GradationPoints() const override;
         events::GradationFormRecord GradationForm() const override;
         events::GradationRamp CurrentGradationRamp() const override;
-        // The tone list joins with the screen tones.
-        std::optional<events::TonePatternSource> CurrentTonePattern() const override { return std::nullopt; }
+        std::optional<events::TonePatternSource> CurrentTonePattern() const override;
+
+    private:
+        const TPaper &paper_;
+        // A bitmap pattern's rows packed for the recorder, kept while the same definition is
+        // current so that a prefix does not copy a large tile again.
+        mutable uint32_t packedDefinition_ = 0;
+        mutable std::vector<uint8_t> packedPixels_;
+    };
+
+    // Where the pixel pipeline takes tone values (the tone list) and gradation colours (the
+    // paper's gradation, once it has a ramp).
+    class PaperSources final : public PipelineSources {
+    public:
+        explicit PaperSources(const TPaper &paper) : paper_(paper) {}
+        bool HasTone() const override { return paper_.toneList && paper_.toneList->HasTone(); }
+        uint8_t ToneAt(int32_t x, int32_t y) const override { return paper_.toneList->ValueAt(x, y); }
+        bool HasGradation() const override { return paper_.gradation.Ramp().Valid(); }
+        uint32_t GradationAt(int32_t x, int32_t y) const override { return paper_.gradation.PixelColourAt(x, y); }
 
     private:
         const TPaper &paper_;
@@ -274,7 +297,8 @@ private:
     void RecordMaskChange(events::PacketId id, const events::IndexPairValuesRecord &args, int32_t selectionBefore,
                           UndoKind kind, int32_t index, std::unique_ptr<CMaskData> replaced, UndoValues values);
     // A figure's rows painted into the active layer through the pen's pipeline.
-    bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent);
+    bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent,
+                     bool gradationFill = false);
     // The event writer of an operation when it is recorded; none otherwise.
     template <class Write> static std::function<void()> RecordIf(bool record, Write &&write)
     {
@@ -320,6 +344,7 @@ private:
     std::unique_ptr<CUndoMngrEx> undo_;
     std::unique_ptr<TSelectMng> selection_;
     RecorderView recorderView_{*this};
+    PaperSources sources_{*this};
     std::unique_ptr<events::CEventMngr> events_;
 };
 

@@ -141,6 +141,8 @@ bool CEventMngr::WriteToneState()
 bool CEventMngr::WriteGradationColours()
 {
     const GradationRamp ramp = paper_.CurrentGradationRamp();
+    if (ramp.slots.empty())
+        return true; // no ramp colours anything, here or in playback
     if (ramp.slots.size() % GradationColorsRecord::kSlotSize != 0)
         return false;
     GradationColorsRecord colours;

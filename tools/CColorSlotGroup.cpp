@@ -11,6 +11,25 @@ CColorSlotGroup::CColorSlotGroup(int initialCapacity)
 {
 }
 
+std::optional<CColorSlotGroup> CColorSlotGroup::FromStopBytes(std::span<const uint8_t> bytes)
+{
+    const size_t count = bytes.size() / sizeof(ColorStop);
+    if (count == 0 || count > size_t(kMaxStops) || bytes.size() % sizeof(ColorStop) != 0)
+        return std::nullopt;
+    CColorSlotGroup group{static_cast<int>(count)};
+    group.slots_.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+        ColorStop &stop = group.slots_[k];
+        std::memcpy(&stop, bytes.data() + k * sizeof(ColorStop), sizeof(ColorStop));
+        if (stop.Counts() && stop.weight < 0)
+            return std::nullopt;
+    }
+    group.highest_ = int(count) - 1;
+    if (!group.Normalize())
+        return std::nullopt;
+    return group;
+}
+
 bool CColorSlotGroup::Grow(int index)
 {
     if (index < 0 || index >= kMaxStops)

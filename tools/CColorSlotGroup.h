@@ -6,6 +6,8 @@
 #include "tools/ColorStop.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ public:
     static constexpr int32_t kOne = 0x10000;
 
     explicit CColorSlotGroup(int initialCapacity = 4);
+    // A ramp from its stored stops (whole 24-byte records, at most kMaxStops, no negative
+    // weight), normalised; nothing when the bytes do not make a valid ramp.
+    static std::optional<CColorSlotGroup> FromStopBytes(std::span<const uint8_t> bytes);
 
     // Sets stop `index` used and enabled with alpha-enabled off; false beyond kMaxStops.
     bool SetStop(int index, uint32_t colour, uint8_t alpha, int32_t weight);

@@ -144,7 +144,10 @@ void CGradation::SetGeometry(int32_t sx, int32_t sy, int32_t ex, int32_t ey)
 
 void CGradation::SetGeometryPixels(float sx, float sy, float ex, float ey)
 {
-    const auto fixed = [](float v) { return int32_t(std::clamp(double(v) * 65536.0, -2147483648.0, 2147483647.0)); };
+    // Recorded points are untrusted: a NaN counts as 0 rather than reach the conversion.
+    const auto fixed = [](float v) {
+        return std::isnan(v) ? 0 : int32_t(std::clamp(double(v) * 65536.0, -2147483648.0, 2147483647.0));
+    };
     SetGeometry(fixed(sx), fixed(sy), fixed(ex), fixed(ey));
 }
 

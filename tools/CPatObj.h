@@ -17,6 +17,9 @@ public:
 
     bool valid = false;
     uint32_t serial = 0; // given by the list that owns the pattern, renewed on change
+    // Given by the list whenever what the pattern draws is made or replaced (the attribute
+    // edit may keep the serial); recordings name their pattern definitions by it.
+    uint32_t definition = 0;
     Kind kind = kPlain;
     int32_t offsetX = 0, offsetY = 0;
     int32_t width = 0, height = 0;

@@ -15,6 +15,13 @@ CToneMngr::CToneMngr(bool start)
     Select(0);
 }
 
+void CToneMngr::Clear()
+{
+    entries_.clear();
+    current_ = -1;
+    copy_.reset();
+}
+
 const CPat8 *CToneMngr::Entry(int32_t index) const
 {
     return index >= 0 && index < Count() ? entries_[index].get() : nullptr;
@@ -28,6 +35,7 @@ uint8_t CToneMngr::ValueAt(int32_t x, int32_t y) const
 int32_t CToneMngr::Append(std::unique_ptr<CPat8> entry)
 {
     entry->serial = nextSerial_++;
+    entry->definition = nextDefinition_++;
     entries_.push_back(std::move(entry));
     return Count() - 1;
 }
@@ -155,18 +163,20 @@ bool CToneMngr::ReplaceAttr(int32_t index, const SToneAttr &attr, bool renewSeri
         return false;
     if (renewSerial)
         tone.serial = nextSerial_++;
+    tone.definition = nextDefinition_++;
     if (index == current_)
         RebuildCopy();
     return true;
 }
 
-bool CToneMngr::SetOptions(int32_t offsetX, int32_t offsetY, int32_t scale, bool invert)
+bool CToneMngr::SetEntryOptions(int32_t index, int32_t offsetX, int32_t offsetY, int32_t scale, bool invert)
 {
-    if (current_ < 0 || offsetX < 0 || offsetX > 100 || offsetY < 0 || offsetY > 100 || scale < 0 || scale > 200)
+    if (!Entry(index) || !ValidOptions(offsetX, offsetY, scale))
         return false;
-    CPat8 &entry = *entries_[current_];
+    CPat8 &entry = *entries_[index];
     entry.offsetX = offsetX, entry.offsetY = offsetY, entry.scale = scale, entry.invert = invert;
-    RebuildCopy();
+    if (index == current_)
+        RebuildCopy();
     return true;
 }
 

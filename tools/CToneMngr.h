@@ -19,6 +19,9 @@ public:
     // With start set the list holds two dot-grid tiles, the first current; otherwise empty.
     explicit CToneMngr(bool start = true);
 
+    // Every entry gone and none current; serials and definitions go on counting.
+    void Clear();
+
     int32_t Count() const { return int32_t(entries_.size()); }
     const CPat8 *Entry(int32_t index) const;
     int32_t Current() const { return current_; }
@@ -44,8 +47,18 @@ public:
     bool Rename(int32_t index, const std::string &name);
     // Only for generated tones; invalid attributes are refused.
     bool ReplaceAttr(int32_t index, const SToneAttr &attr, bool renewSerial);
-    // The option panel: offsets 0..100, scale 0..200; values outside are refused.
-    bool SetOptions(int32_t offsetX, int32_t offsetY, int32_t scale, bool invert);
+    // The option panel on the current entry: offsets 0..100, scale 0..200; values outside
+    // are refused.
+    bool SetOptions(int32_t offsetX, int32_t offsetY, int32_t scale, bool invert)
+    {
+        return SetEntryOptions(current_, offsetX, offsetY, scale, invert);
+    }
+    // The same for any entry (a recording's tone list sets them on the pattern it names).
+    bool SetEntryOptions(int32_t index, int32_t offsetX, int32_t offsetY, int32_t scale, bool invert);
+    static bool ValidOptions(int32_t offsetX, int32_t offsetY, int32_t scale)
+    {
+        return offsetX >= 0 && offsetX <= 100 && offsetY >= 0 && offsetY <= 100 && scale >= 0 && scale <= 200;
+    }
 
     int32_t toneOffsetX = 0, toneOffsetY = 0;
 
@@ -62,6 +75,7 @@ private:
     CToneMaker maker_;
     TChannel scratch_{256, 256};
     uint32_t nextSerial_ = 1;
+    uint32_t nextDefinition_ = 1;
 };
 
 } // namespace pv

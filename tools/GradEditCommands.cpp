@@ -23,6 +23,17 @@ int Neighbour(const CColorSlotGroup &ramp, int selected, Side side)
 
 } // namespace
 
+bool RampCanGrow(const CColorSlotGroup &ramp) { return ramp.Highest() + 1 < CColorSlotGroup::kMaxStops; }
+
+std::string CannotAddStopMessage()
+{
+    constexpr const char *kCannotAddMore = "これ以上%sを追加できません！";
+    constexpr const char *kStops = "色";
+    std::string text = kCannotAddMore;
+    text.replace(text.find("%s"), 2, kStops);
+    return text;
+}
+
 int InsertRampColour(CColorSlotGroup &ramp, int before, int32_t position)
 {
     const uint32_t colour = ramp.ColourAt(position);

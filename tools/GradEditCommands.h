@@ -5,9 +5,16 @@
 
 #include "tools/CColorSlotGroup.h"
 
+#include <string>
+
 namespace pv {
 
 inline constexpr const char *kGradEditFailed = "操作に失敗しました！";
+
+// A click on the track of a ramp that cannot grow adds nothing and says so.
+bool RampCanGrow(const CColorSlotGroup &ramp);
+// "これ以上色を追加できません！"
+std::string CannotAddStopMessage();
 
 enum class Side { Left, Right };
 

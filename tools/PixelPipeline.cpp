@@ -25,7 +25,7 @@ uint32_t PixelPipeline::Screen(int32_t x, int32_t y, uint32_t coverage) const
     if constexpr (Mask)
         coverage = mul255(coverage, mask_->ValueOrZero(x + maskX_, y + maskY_));
     if constexpr (Tone)
-        coverage = mul255(coverage, sources_->ToneAt(x, y));
+        coverage = mul255(coverage, sources_->ToneAt(x + paperX_, y + paperY_));
     return coverage;
 }
 
@@ -50,7 +50,7 @@ void PixelPipeline::ColourWrite(const void *context, TMTC &image, int32_t x, int
     const auto &pipeline = *static_cast<const PixelPipeline *>(context);
     uint32_t coverage = pipeline.Screen<Mask, Tone>(x, y, weight);
     if constexpr (Gradation) {
-        const uint32_t g = pipeline.sources_->GradationAt(x, y);
+        const uint32_t g = pipeline.sources_->GradationAt(x + pipeline.paperX_, y + pipeline.paperY_);
         coverage = mul255(coverage, AlphaOf(g));
         colour = g;
     }
@@ -71,9 +71,12 @@ void PixelPipeline::Build(const StrokeSurface &surface, const FlowPixels &image,
     maskX_ = mask_ ? surface.maskX - image.offsetX : 0;
     maskY_ = mask_ ? surface.maskY - image.offsetY : 0;
     sources_ = surface.sources;
+    paperX_ = -image.offsetX;
+    paperY_ = -image.offsetY;
     const PenCapabilities caps = pen.capabilities();
     tone_ = pen.useTone() && caps.toneAvailable && sources_ && sources_->HasTone();
-    gradation_ = pen.useGradation() && caps.gradationAvailable && sources_ && sources_->HasGradation();
+    gradation_ = (surface.gradationFill || (pen.useGradation() && caps.gradationAvailable)) && sources_ &&
+                 sources_->HasGradation();
     profile_ = &dabState.profile.For(pen.airMap());
     strokeFinalOp = finalOp = (protectAlpha || plainMix) ? PlainMixOp : TransparentPaintOp;
     const bool masked = mask_ != nullptr;
@@ -120,7 +123,7 @@ void PixelPipeline::GradationColour(int32_t x, int32_t y, uint32_t &coverage, ui
 {
     if (!gradation_)
         return;
-    const uint32_t g = sources_->GradationAt(x, y);
+    const uint32_t g = sources_->GradationAt(x + paperX_, y + paperY_);
     coverage = mul255(coverage, AlphaOf(g));
     colour = g;
 }

@@ -133,6 +133,9 @@ private:
     const CBlockVCH *mask_ = nullptr; // the selection, looked up at (x + maskX, y + maskY)
     int32_t maskX_ = 0, maskY_ = 0;
     const PipelineSources *sources_ = nullptr;
+    // Work-image pixel + this = paper pixel: tones and gradations lie on the paper, not on
+    // the layer, so a moved layer does not carry them along.
+    int32_t paperX_ = 0, paperY_ = 0;
     bool tone_ = false, gradation_ = false;
     const ProfileTable *profile_ = &DefaultProfile();
     SPixelWriters writers_;

@@ -35,6 +35,8 @@ struct StrokeSurface {
     const CBlockVCH *mask = nullptr;
     int32_t maskX = 0, maskY = 0;
     const PipelineSources *sources = nullptr;
+    // The gradation tool's fill: every pixel takes the gradation colour, whatever the pen.
+    bool gradationFill = false;
     bool legacy = false; // the paper draws with the legacy engine
     RendererScratch *scratch = nullptr;
 };

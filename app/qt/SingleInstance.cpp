@@ -90,7 +90,7 @@ private:
             case HandOverReader::Result::End:
                 for (const QString &path : held_)
                     LogText("single instance: handed over: " + path.toStdString() + "\n");
-                emit owner_.FilesArrived(std::exchange(held_, {}));
+                Q_EMIT owner_.FilesArrived(std::exchange(held_, {}));
                 break;
             case HandOverReader::Result::Drop:
                 LogText("single instance: a later start was dropped: " + payload + "\n");

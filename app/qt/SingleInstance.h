@@ -34,7 +34,7 @@ public:
     // hand-over failed or nothing answered).
     Start Claim(QStringList &files, const char *answer);
 
-signals:
+Q_SIGNALS:
     // A later start's files (none when it named none: the window is only raised).
     void FilesArrived(const QStringList &absolutePaths);
 

@@ -151,6 +151,7 @@ TEST(AppProfile, SaveAndLoadThroughTheSettingsFile)
     p.layerWinX = 640;
     p.face = "ＭＳ ゴシック";
     p.psdSaveFlags = 5; // read, never written
+    p.SetTwoColourGradation({2, 1, 1, 7});
     SettingsStore store;
     p.Save(store);
 
@@ -172,6 +173,7 @@ TEST(AppProfile, SaveAndLoadThroughTheSettingsFile)
     EXPECT_EQ(640, back.layerWinX);
     EXPECT_EQ("ＭＳ ゴシック", back.face);
     EXPECT_EQ(0, back.psdSaveFlags);
+    EXPECT_EQ((GradSettings{2, 1, 1, 7}), back.TwoColourGradation());
 
     const std::string text = FormatSettings(load.store);
     for (const char *line : {"[fileIO]", "appPath=str:/opt/pv/bin", "jpegQuality=int:90", "[config]",

@@ -67,18 +67,6 @@ void UsePen(Picture &p, uint32_t colour)
     p.pen.SetColor(colour);
 }
 
-// The stream of a paper through a compressed event file and back.
-std::vector<uint8_t> ThroughEventFile(const TPaper &paper)
-{
-    int code = 0;
-    const std::optional<std::vector<uint8_t>> file = events::WriteEventFile(
-        Workers::One(), {paper.Width(), paper.Height(), 18, 0, 0}, paper.Events().CopyStream(), true, nullptr, code);
-    EXPECT_TRUE(file) << code;
-    events::EventFileContents contents;
-    EXPECT_EQ(events::event_file::kOk, events::ReadEventFile(Workers::One(), file.value_or(std::vector<uint8_t>{}), contents));
-    return contents.stream;
-}
-
 TEST(PaperSelections, RecordedSelectionsAndFillsReplayToTheSamePicture)
 {
     Picture live;
@@ -150,13 +138,6 @@ TEST(PaperSelections, RecordedSelectionsAndFillsReplayToTheSamePicture)
     ASSERT_EQ(PlaybackStep::Finished, PlayToEnd(replay.player, replay.now)) << replay.player.Error();
     ExpectSamePicture(paper, *replay.picture.paper);
     EXPECT_EQ(Masks(paper), Masks(*replay.picture.paper));
-    {
-        const MaskSnapshot a = Masks(paper), b = Masks(*replay.picture.paper);
-        std::printf("counts %zu %zu current %d %d\n", a.rects.size(), b.rects.size(), a.current, b.current);
-        for (size_t i = 0; i < a.rects.size(); ++i) {
-            std::printf("mask %zu: %d %d %d %d / %d %d %d %d  same values %d\n", i, a.rects[i][0], a.rects[i][1], a.rects[i][2], a.rects[i][3], b.rects[i][0], b.rects[i][1], b.rects[i][2], b.rects[i][3], int(a.values[i] == b.values[i]));
-        }
-    }
     EXPECT_EQ(paper.SelectionFlags(), replay.picture.paper->SelectionFlags());
     EXPECT_EQ(paper.Masks().At(0)->name, replay.picture.paper->Masks().At(0)->name);
     EXPECT_TRUE(live.messages.warnings.empty());

@@ -1,5 +1,6 @@
 // A paper with its host, pen and work image, and its replay: a recorded stream played to its
-// end onto a fresh paper, with the comparisons that say the two pictures are the same.
+// end onto a fresh paper, with the comparisons that say the two pictures are the same; a
+// stream taken through an event file, and a stream with some of its packets rewritten.
 #pragma once
 
 #include "StackFixtures.h"
@@ -7,10 +8,15 @@
 
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
+#include "events/EventFile.h"
+#include "events/PacketCodec.h"
+#include "platform/Workers.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -64,5 +70,37 @@ struct Replay {
     PlaybackStart start;
     int64_t now = 0;
 };
+
+// The stream of a paper through a compressed event file and back.
+inline std::vector<uint8_t> ThroughEventFile(const TPaper &paper)
+{
+    int code = 0;
+    const std::optional<std::vector<uint8_t>> file = events::WriteEventFile(
+        Workers::One(), {paper.Width(), paper.Height(), 18, 0, 0}, paper.Events().CopyStream(), true, nullptr, code);
+    EXPECT_TRUE(file) << code;
+    events::EventFileContents contents;
+    EXPECT_EQ(events::event_file::kOk, events::ReadEventFile(Workers::One(), file.value_or(std::vector<uint8_t>{}), contents));
+    return contents.stream;
+}
+
+// A stream with every packet the rewriter answers for replaced by the packet it appends to
+// `out` (group, code and payload given); false keeps the packet as it is.
+using PacketRewriter = std::function<bool(uint8_t group, uint8_t code, std::span<const uint8_t> payload,
+                                          std::vector<uint8_t> &out)>;
+inline std::vector<uint8_t> RewritePackets(std::span<const uint8_t> stream, const PacketRewriter &rewrite)
+{
+    std::vector<uint8_t> out;
+    for (size_t at = 0; at + 2 <= stream.size();) {
+        const std::optional<uint64_t> length = events::PacketLength(stream, at + 2, stream[at], stream[at + 1]);
+        EXPECT_TRUE(length);
+        if (!length)
+            break;
+        const size_t end = at + 2 + size_t(*length);
+        if (!rewrite(stream[at], stream[at + 1], stream.subspan(at + 2, size_t(*length)), out))
+            out.insert(out.end(), stream.begin() + at, stream.begin() + end);
+        at = end;
+    }
+    return out;
+}
 
 } // namespace pv::test

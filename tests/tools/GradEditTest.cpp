@@ -43,6 +43,21 @@ TEST(GradEdit, SplitRightKeepsTheLook)
     EXPECT_EQ(Positions(narrow), (std::vector<int32_t>{0, 399, 65536}));
 }
 
+TEST(GradEdit, AFullRampTakesNoMoreStops)
+{
+    CColorSlotGroup g;
+    for (int k = 0; k < CColorSlotGroup::kMaxStops; ++k)
+        ASSERT_TRUE(g.SetStop(k, uint32_t(k), 255, 256));
+    ASSERT_TRUE(g.Normalize());
+    EXPECT_FALSE(RampCanGrow(g));
+    EXPECT_EQ(-1, InsertRampColour(g, 1, g.Stop(0).position + g.Stop(0).length / 2));
+    EXPECT_EQ("これ以上色を追加できません！", CannotAddStopMessage());
+
+    CColorSlotGroup room = RampAt({0, 65536});
+    EXPECT_TRUE(RampCanGrow(room));
+    EXPECT_GE(InsertRampColour(room, 1, 30000), 0);
+}
+
 struct MoveCase {
     const char *what;
     bool (*command)(CColorSlotGroup &, int);

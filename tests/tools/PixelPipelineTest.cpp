@@ -3,7 +3,7 @@
 // another paper).
 #include "DabFixture.h"
 
-#include "tools/PipelineSources.h"
+#include "tools/CToneMngr.h"
 
 namespace pv::test {
 namespace {
@@ -87,19 +87,19 @@ TEST(PixelPipeline, SelectionMaskScreensTheCoverage)
     EXPECT_EQ(0xFFFFFFFFu, f.image.colour.At(25, 20)) << "outside the mask's image";
 }
 
-class FixedSources : public PipelineSources {
-public:
-    bool HasTone() const override { return true; }
-    uint8_t ToneAt(int32_t x, int32_t) const override { return x % 2 ? 0 : 255; }
-    bool HasGradation() const override { return true; }
-    uint32_t GradationAt(int32_t, int32_t) const override { return 0xFF00FF00; }
-};
-
 TEST(PixelPipeline, ToneAndGradationComeFromThePapersSources)
 {
-    FixedSources sources;
+    // A tone tile of alternating columns, and a ramp of one green stop.
+    TChannel tile(2, 1);
+    tile.At(0, 0) = 255, tile.At(1, 0) = 0;
+    CToneMngr tones(false);
+    ASSERT_TRUE(tones.Select(tones.AddPlain(tile, "")));
     DabFixture f;
-    f.paper->pipelineSources = &sources;
+    f.paper->toneList = &tones;
+    CColorSlotGroup green;
+    green.SetStop(0, 0x00FF00, 255, CColorSlotGroup::kOne);
+    ASSERT_TRUE(green.Normalize());
+    f.paper->gradation.SetRamp(green);
     f.UseSoftPen(kPenAirbrush, 0, 1);
     f.pen.SetUseTone(true, false);
     f.pen.SetUseGradation(true, false);
