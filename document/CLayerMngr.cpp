@@ -72,6 +72,27 @@ void CLayerMngr::ClampActive()
         active_ = Count() - 1;
 }
 
+std::unique_ptr<CLayerData> CLayerMngr::MakeLayer(int32_t index, int32_t width, int32_t height, int mode, bool withUndo,
+                                                  uint8_t opacity, bool visible) const
+{
+    try {
+        auto layer = std::make_unique<CLayerData>(index, withUndo);
+        layer->SetMessageHost(*messages_);
+        if (!layer->CreateImage(width, height, mode, kThumbnailBox, kThumbnailBox)) {
+            messages_->Warning("ﾚｲﾔの初期化に失敗しました!");
+            return nullptr;
+        }
+        layer->opacity = opacity;
+        layer->visible = visible;
+        layer->paperWidth = paperWidth_;
+        layer->paperHeight = paperHeight_;
+        return layer;
+    } catch (const std::bad_alloc &) {
+        messages_->Warning("ﾚｲﾔの追加に失敗しました!");
+        return nullptr;
+    }
+}
+
 int32_t CLayerMngr::AddLayer(int32_t index, int32_t width, int32_t height, int mode, bool withUndo, uint8_t opacity,
                              bool visible)
 {
@@ -79,17 +100,10 @@ int32_t CLayerMngr::AddLayer(int32_t index, int32_t width, int32_t height, int m
         messages_->Warning(kBadIndex);
         return -1;
     }
+    std::unique_ptr<CLayerData> layer = MakeLayer(index, width, height, mode, withUndo, opacity, visible);
+    if (!layer)
+        return -1;
     try {
-        auto layer = std::make_unique<CLayerData>(index, withUndo);
-        layer->SetMessageHost(*messages_);
-        if (!layer->CreateImage(width, height, mode, kThumbnailBox, kThumbnailBox)) {
-            messages_->Warning("ﾚｲﾔの初期化に失敗しました!");
-            return -1;
-        }
-        layer->opacity = opacity;
-        layer->visible = visible;
-        layer->paperWidth = paperWidth_;
-        layer->paperHeight = paperHeight_;
         const int32_t at = IsValidIndex(index) ? index : Count();
         layers_.insert(layers_.begin() + at, std::move(layer));
         if (active_ < 0)

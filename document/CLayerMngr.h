@@ -48,6 +48,10 @@ public:
     void Renumber();
     void ClampActive();
 
+    // A layer made as AddLayer makes it, not yet in the stack; null (after a message) when it
+    // cannot be made.
+    std::unique_ptr<CLayerData> MakeLayer(int32_t index, int32_t width, int32_t height, int mode, bool withUndo,
+                                          uint8_t opacity, bool visible) const;
     // The layer's position, or -1 with the message shown.
     int32_t AddLayer(int32_t index, int32_t width, int32_t height, int mode, bool withUndo, uint8_t opacity, bool visible);
     int32_t AppendLayer(int32_t width, int32_t height, int mode, bool withUndo, uint8_t opacity, bool visible);

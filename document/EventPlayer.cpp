@@ -235,7 +235,7 @@ PlaybackStep EventPlayer::Step(int64_t nowMs)
             endReached_ = true;
             return PlaybackStep::Finished;
         }
-        if ((group == PacketGroup::Paper && ApplyPaper(packet)) ||
+        if ((group == PacketGroup::Paper && ApplyPaper(packet)) || (group == PacketGroup::Layer && ApplyLayer(packet)) ||
             (group == PacketGroup::Selection && ApplySelection(packet)) ||
             (group == PacketGroup::SelectionImage && ApplySelectionImage(packet)) ||
             (group == PacketGroup::ChannelFill && ApplyChannelFill(packet))) {

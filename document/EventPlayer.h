@@ -122,6 +122,10 @@ private:
     bool ApplySelectionImage(const Packet &packet);
     bool ApplyChannelFill(const Packet &packet);
     bool ApplyColorRangeSelect(const Packet &packet);
+    // Groups 2 (beyond the new paper and its colour) and 4 (PlayerLayers.cpp).
+    bool ApplyPaperCommand(const Packet &packet);
+    bool ApplyLayer(const Packet &packet);
+    bool ApplyLayerAttributes(const Packet &packet);
     bool ApplyNewPaper(int32_t paperWidth, int32_t paperHeight, int32_t dpi, int32_t layerHeight, int32_t layerWidth);
 
     // Opens a stroke: from its begin packet, or implicitly on the current layer when samples

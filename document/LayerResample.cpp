@@ -173,6 +173,19 @@ std::unique_ptr<CLayerData> FitLayerToContent(PaperSize paper, CLayerData &layer
     return fitted;
 }
 
+bool ReplaceWithLayerFittedToContent(PaperSize paper, CLayerMngr &layers, int32_t index)
+{
+    CLayerData *layer = layers.At(index);
+    if (!layer)
+        return false;
+    std::unique_ptr<CLayerData> fitted = FitLayerToContent(paper, *layer);
+    if (!fitted)
+        return false;
+    fitted->serial = layer->serial; // the history knows the layer by it
+    layers.Replace(index, std::move(fitted));
+    return true;
+}
+
 namespace {
 
 // f(alpha, mask value) over the pixels of the layer image that the mask's image covers.
@@ -239,6 +252,15 @@ bool KeepByMask(CLayerData &layer, const CMaskData &mask)
     }
     layer.UpdateThumbnail();
     return true;
+}
+
+std::unique_ptr<CLayerData> CopyKeptByMask(const CLayerData &layer, const CMaskData &mask)
+{
+    auto copy = std::unique_ptr<CLayerData>(new (std::nothrow) CLayerData(layer.index, false));
+    if (!copy || !copy->CreateAsCopyOf(layer) || !KeepByMask(*copy, mask))
+        return nullptr;
+    copy->Image()->Compact();
+    return copy;
 }
 
 std::unique_ptr<CLayerMngr> MakeResizedLayersWithOffset(const CLayerMngr &layers, SPoint offset, PaperSize size,

@@ -25,10 +25,17 @@ std::unique_ptr<CLayerData> RotateLayer90(PaperSize paper, const CLayerData &lay
 // The image cut to its visible tiles grown to include the paper; null when the layer needs no
 // change (the caller keeps it).
 std::unique_ptr<CLayerData> FitLayerToContent(PaperSize paper, CLayerData &layer);
+// FitLayerToContent on the stack's layer at index; a fitted layer takes the old one's place
+// (and serial) and the old one is freed. True when the layer was replaced.
+bool ReplaceWithLayerFittedToContent(PaperSize paper, CLayerMngr &layers, int32_t index);
 // Alpha reduced where the mask selects (formula 0 or 1); false for another formula.
 bool CutByMask(CLayerData &layer, const CMaskData &mask, int formula);
 // Alpha multiplied by the mask and cleared outside it.
 bool KeepByMask(CLayerData &layer, const CMaskData &mask);
+// A copy of the layer (same index, no history of its own) kept by the mask, its image
+// compacted; the layer itself is unchanged. Null when the copy cannot be made or the mask
+// has no image.
+std::unique_ptr<CLayerData> CopyKeptByMask(const CLayerData &layer, const CMaskData &mask);
 
 std::unique_ptr<CLayerMngr> MakeResizedLayersWithOffset(const CLayerMngr &layers, SPoint offset, PaperSize size,
                                                         bool copyAttributes);

@@ -228,7 +228,7 @@ bool EventPlayer::ApplyPaper(const Packet &packet)
     case PacketId::RecordStart:
         return true; // marks where a recording session began
     default:
-        return false;
+        return ApplyPaperCommand(packet);
     }
 }
 

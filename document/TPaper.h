@@ -228,6 +228,45 @@ public:
     bool PaintChannel(TFlowImage &image, const TStroke &pen, int32_t layerIndex, const TChannel &coverage, SEdgeRect box,
                       const std::function<void()> &recordEvent = {});
 
+    // ---- the layer stack (PaperLayerStack.cpp). New layers are selected, named from the
+    // default-name counter (or the name given) and filled with their mode's colour (or the
+    // colour given). Each returns false (or -1) and records nothing when it cannot be done.
+    static constexpr int kMergeRule = 3, kOlderMergeRule = 0;
+    int32_t AddLayer(TFlowImage &image, int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity, bool visible,
+                     bool record);
+    int32_t AddLayerNamed(TFlowImage &image, int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity,
+                          uint32_t fillColour, const std::string &layerName, bool visible, bool record);
+    // Refused for the only layer.
+    bool DeleteLayer(TFlowImage &image, int32_t index, bool record);
+    // The copy goes above the layer and is selected.
+    bool DuplicateLayer(TFlowImage &image, int32_t index, bool record);
+    bool MoveLayerInStack(TFlowImage &image, int32_t from, int32_t to, bool record);
+    // The layer merged into the one below by a merge rule (kMergeRule, or kOlderMergeRule for
+    // the older command); the user cannot merge onto a hidden layer.
+    bool MergeDown(TFlowImage &image, int32_t index, int rule, bool record);
+    bool MergeVisible(TFlowImage &image, bool record);
+    // Only for a layer with a hidden area: the layer cut to the paper.
+    bool CutOutside(TFlowImage &image, int32_t index, bool record);
+
+    // ---- layer attributes (PaperLayerAttributes.cpp); with record each writes its event and
+    // pushes the value it replaces before the change. An invalid layer changes nothing.
+    bool SetLayerVisible(int32_t index, bool value, bool record);
+    bool SetLayerOpacity(int32_t index, uint8_t value, bool record);
+    // Modes 0..21.
+    bool SetLayerBlendMode(int32_t index, int mode, bool record);
+    // The dither's random state starts from the seed.
+    bool SetLayerDither(int32_t index, bool on, uint8_t amount, uint32_t seed, bool record);
+    // index -1: the active layer; value -1: toggled.
+    bool SetLayerProtection(int32_t index, int value, bool record);
+    bool RenameLayer(int32_t index, const std::string &newName, bool record);
+    // Refused when the layer already is the only one shown.
+    bool ShowOnlyLayer(int32_t index, bool record);
+    // Refused when nothing would change (every layer already shown, or already hidden).
+    bool ShowAllLayers(int32_t index, bool show, bool record);
+    bool ToggleAllLayers(int32_t index, bool record);
+    // The layer's attributes as the attribute events carry them.
+    events::LayerAttrRecord AttributesOf(int32_t index) const;
+
     // The undo manager's view of the paper.
     uint32_t PaperColour() const override { return paperColour_; }
     void SetPaperColour(uint32_t colour) override;
@@ -299,6 +338,27 @@ private:
     // A figure's rows painted into the active layer through the pen's pipeline.
     bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent,
                      bool gradationFill = false);
+    // An operation that failed after writing its event takes the event back.
+    void WithdrawEvent();
+    // A structure record; when it cannot be pushed the history goes, with what it would keep.
+    void PushStructureUndo(UndoKind kind, int32_t layerSerial, UndoKeep keep, UndoValues values = {},
+                           std::vector<uint8_t> bytes = {}, std::vector<int32_t> numbers = {});
+    // The mode's new-layer colour, transparent with the current engine and opaque with the legacy one.
+    void ClearToModeFill(CLayerData &layer) const;
+    // After the stack changed: the layer selected, the work image reloaded, everything shown.
+    void StackChanged(TFlowImage &image, int32_t select);
+    // A made layer into the stack at index: event, insertion, name, undo record, selection.
+    int32_t InsertNewLayer(TFlowImage &image, int32_t index, std::unique_ptr<CLayerData> layer, const std::string &layerName,
+                           const std::function<void()> &recordEvent);
+    // A made layer in place of the one at index (kept by a record of the kind).
+    bool ReplaceLayer(TFlowImage &image, int32_t index, std::unique_ptr<CLayerData> layer, UndoKind kind,
+                      const std::function<void()> &recordEvent, UndoValues values = {});
+    void PushAttributeUndo(const CLayerData *layer, UndoKind kind, UndoValues values = {}, std::string newName = {});
+    // After an attribute change: the layer's tiles recomposed, the layer window told.
+    void LayerAttributesChanged(int32_t index);
+    // The three commands that set every layer's visibility, with their visibility record.
+    bool ChangeAllVisibility(events::PacketId id, int32_t index, uint16_t value, UndoKind kind, bool record,
+                             const std::function<void()> &change);
     // The event writer of an operation when it is recorded; none otherwise.
     template <class Write> static std::function<void()> RecordIf(bool record, Write &&write)
     {

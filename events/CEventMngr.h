@@ -140,6 +140,9 @@ public:
     int32_t SamplesWritten() const { return samplesWritten_; }
 
     // ---- undo coupling
+    // Takes the newest step out of the stream again, as if it had never been written: for an
+    // operation that failed after its event was recorded. The state it sent is sent again.
+    bool WithdrawStep();
     bool UndoStep();
     bool RedoStep();
     void DiscardRedo() { ring_.TakeRedoCount(); }

@@ -54,6 +54,20 @@ bool CEventMngr::ClearSentFlagsIn(uint64_t from, uint64_t to)
     return walk.valid() && walk.offset == to;
 }
 
+bool CEventMngr::WithdrawStep()
+{
+    // The first step is the new paper, which nothing withdraws.
+    if (!IsRecording() || strokeOpen_ || stepCount_ < 2 || ring_.UndoCount() < 1 || stepStart_ != end_)
+        return false;
+    const uint32_t start = ring_.ValueAtCursor();
+    if (start > end_ || !ClearSentFlagsIn(start, end_) || !ring_.Pop())
+        return Stop();
+    end_ = stepStart_ = start;
+    --stepCount_;
+    sentFlags_ &= ~SentBit(StateKind::Current);
+    return true;
+}
+
 bool CEventMngr::UndoStep()
 {
     if (!IsRecording() || !HasData() || strokeOpen_ || stepCount_ < 1 || ring_.UndoCount() < 1)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace pv {
 namespace {
 
@@ -91,6 +93,82 @@ TEST(LayerResample, CuttingAndKeepingByMask)
     ASSERT_TRUE(KeepByMask(*layer, mask));
     EXPECT_EQ(100u, layer->Image()->Pixel(1, 1) >> 24) << "T[128][200]";
     EXPECT_EQ(0u, layer->Image()->Pixel(3, 3) >> 24) << "outside the mask";
+}
+
+TEST(LayerResample, CopyKeptByMaskLeavesTheSource)
+{
+    // An 8 x 8 image over a 4 x 4 paper, the paper at image (2, 2): the mask is placed on the
+    // paper, so a copy that lost the offsets would be masked in the wrong place.
+    auto layer = Layer(8, 8);
+    layer->offsetX = layer->offsetY = 2;
+    layer->paperWidth = layer->paperHeight = 4;
+    layer->opacity = 150;
+    layer->Image()->SetAlpha({0, 0, 8, 8}, 200);
+    CMaskData mask(0, 2, 2);
+    mask.Image()->FillRect({0, 0, 2, 2}, 128);
+    auto kept = CopyKeptByMask(*layer, mask);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(100u, kept->Image()->Pixel(3, 3) >> 24) << "paper (1, 1), under the mask: T[128][200]";
+    EXPECT_EQ(0u, kept->Image()->Pixel(0, 0) >> 24) << "off the paper, outside the mask";
+    EXPECT_EQ(0u, kept->Image()->Pixel(5, 5) >> 24) << "on the paper, outside the mask";
+    EXPECT_EQ(layer->index, kept->index);
+    EXPECT_EQ(150, kept->opacity);
+    EXPECT_FALSE(kept->WithUndo());
+    EXPECT_NE(layer->serial, kept->serial) << "a new layer, not a second holder of the source's serial";
+    for (const auto &[x, y] : {std::pair{3, 3}, {0, 0}, {5, 5}})
+        EXPECT_EQ(200u, layer->Image()->Pixel(x, y) >> 24) << "the source at " << x << "," << y;
+
+    // A mask clear of the image leaves nothing; the copy's tiles, allocated by the source's
+    // pixel, are given back.
+    const uint32_t pixel = layer->Image()->Pixel(6, 6);
+    layer->Image()->WritePixel(6, 6, (pixel & 0x00FFFFFFu) | 0x10000000u);
+    CMaskData away(0, 2, 2);
+    away.ox = -100;
+    kept = CopyKeptByMask(*layer, away);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(0u, kept->Image()->Pixel(6, 6) >> 24);
+    EXPECT_EQ(0, kept->Image()->AllocatedTiles()) << "compacted";
+    EXPECT_EQ(1, layer->Image()->AllocatedTiles());
+
+    CMaskData empty;
+    EXPECT_FALSE(CopyKeptByMask(*layer, empty)) << "a mask without an image keeps nothing to copy";
+}
+
+TEST(LayerResample, FittingReplacesTheStackLayer)
+{
+    CLayerMngr layers;
+    layers.SetPaperSize(64, 64);
+    layers.AppendLayer(64, 64, 3, false, 255, true);
+    layers.AppendLayer(200, 200, 3, false, 90, true);
+    layers.SetActive(1);
+    CLayerData *snug = layers.At(0);
+    EXPECT_FALSE(ReplaceWithLayerFittedToContent({64, 64}, layers, 0)) << "already the paper's tiles";
+    EXPECT_EQ(snug, layers.At(0));
+    EXPECT_FALSE(ReplaceWithLayerFittedToContent({64, 64}, layers, 2)) << "no such layer";
+
+    // The paper lies at image (64, 32); one pixel on the paper and one off it, up and left.
+    CLayerData &wide = *layers.At(1);
+    wide.offsetX = 64;
+    wide.offsetY = 32;
+    wide.name = "広";
+    wide.Image()->WritePixel(64 + 6, 32 + 8, 0xFF102030);
+    wide.Image()->WritePixel(64 - 24, 32 - 22, 0xFF405060);
+    const int32_t serial = wide.serial;
+    ASSERT_TRUE(ReplaceWithLayerFittedToContent({64, 64}, layers, 1));
+    ASSERT_EQ(2, layers.Count());
+    EXPECT_EQ(1, layers.Active());
+    const CLayerData &fitted = *layers.At(1);
+    EXPECT_EQ(1, fitted.index);
+    EXPECT_EQ(serial, fitted.serial) << "the history finds the layer by its serial";
+    EXPECT_EQ(1, layers.IndexOfSerial(serial));
+    EXPECT_EQ("広", fitted.name);
+    EXPECT_EQ(90, fitted.opacity);
+    EXPECT_EQ(96, fitted.Image()->Width()) << "paper and the tile column left of it";
+    EXPECT_EQ(96, fitted.Image()->Height());
+    const auto onPaper = [&](int32_t x, int32_t y) { return fitted.Image()->Pixel(x + fitted.offsetX, y + fitted.offsetY); };
+    EXPECT_EQ(0xFF102030u, onPaper(6, 8));
+    EXPECT_EQ(0xFF405060u, onPaper(-24, -22));
+    EXPECT_FALSE(ReplaceWithLayerFittedToContent({64, 64}, layers, 1)) << "a fitted layer fits";
 }
 
 TEST(LayerResample, WholeStacks)

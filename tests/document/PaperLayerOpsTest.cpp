@@ -1,0 +1,170 @@
+// The paper's layer operations: a recorded sequence of attribute and stack operations replays
+// on an empty paper to the same layers, and undoing all of it gives back the first picture
+// and redoing all of it the last; the rules that refuse an operation record nothing.
+#include "ReplayFixture.h"
+
+#include "raster/SLayerParam.h"
+#include "tools/PenKinds.h"
+
+#include <gtest/gtest.h>
+
+namespace pv::test {
+namespace {
+
+using events::PacketId;
+
+// Everything a layer operation may change: every layer's pixels, place and attributes.
+struct LayerState {
+    std::string name;
+    int32_t offsetX, offsetY, width, height;
+    bool visible, protect, dither;
+    uint8_t opacity, mode, ditherAmount;
+    std::vector<uint32_t> pixels;
+    bool operator==(const LayerState &) const = default;
+};
+
+struct PictureState {
+    int32_t width, height, active;
+    std::vector<LayerState> layers;
+    std::vector<uint32_t> composite;
+    bool operator==(const PictureState &) const = default;
+};
+
+PictureState StateOf(const TPaper &paper)
+{
+    PictureState s{paper.Width(), paper.Height(), paper.ActiveLayerIndex(), {}, CompositePixels(paper)};
+    for (int32_t i = 0; i < paper.LayerCount(); ++i) {
+        const CLayerData &l = *paper.LayerAt(i);
+        s.layers.push_back({l.name, l.offsetX, l.offsetY, l.Image()->Width(), l.Image()->Height(), l.visible,
+                            l.protectTransparency, l.dither, l.opacity, uint8_t(l.Mode()), l.ditherAmount,
+                            Pixels(*l.Image())});
+    }
+    return s;
+}
+
+// Names what differs, for a failure message that says more than two byte dumps. An undo
+// selects the layer its record concerns, so the active layer is compared only when asked.
+std::string Difference(const PictureState &a, const PictureState &b, bool withActive = true)
+{
+    if (a.width != b.width || a.height != b.height)
+        return "paper size";
+    if (withActive && a.active != b.active)
+        return "active layer " + std::to_string(a.active) + " / " + std::to_string(b.active);
+    if (a.layers.size() != b.layers.size())
+        return "layer count " + std::to_string(a.layers.size()) + " / " + std::to_string(b.layers.size());
+    for (size_t i = 0; i < a.layers.size(); ++i) {
+        const LayerState &x = a.layers[i], &y = b.layers[i];
+        if (x.pixels != y.pixels)
+            return "pixels of layer " + std::to_string(i);
+        if (!(x == y))
+            return "attributes of layer " + std::to_string(i) + " (" + x.name + " / " + y.name + ")";
+    }
+    return a.composite != b.composite ? "composite" : "";
+}
+
+// Runs the operations in order, then requires each undo to give back the picture from before
+// its operation and each redo the picture after it, and the recording to replay to the last.
+void ExpectRecordedUndoableAndReplayable(Picture &live, const std::vector<std::pair<const char *, std::function<bool()>>> &ops)
+{
+    TPaper &paper = *live.paper;
+    std::vector<PictureState> states{StateOf(paper)};
+    for (const auto &[what, op] : ops) {
+        ASSERT_TRUE(op()) << what;
+        states.push_back(StateOf(paper));
+    }
+    EXPECT_TRUE(live.messages.warnings.empty());
+
+    const std::vector<uint8_t> stream = ThroughEventFile(paper);
+    Replay replay(stream, uint32_t(paper.Events().StepCount()));
+    ASSERT_EQ(PlaybackStart::Started, replay.start);
+    ASSERT_EQ(PlaybackStep::Finished, PlayToEnd(replay.player, replay.now)) << replay.player.Error();
+    EXPECT_EQ("", Difference(states.back(), StateOf(*replay.picture.paper)));
+
+    int32_t layer = paper.ActiveLayerIndex();
+    SEdgeRect rect;
+    for (size_t k = ops.size(); k-- > 0;) {
+        ASSERT_TRUE(paper.Undo(live.image, layer, rect)) << "undo of " << ops[k].first;
+        ASSERT_EQ("", Difference(states[k], StateOf(paper), false)) << "undo of " << ops[k].first;
+    }
+    for (size_t k = 0; k < ops.size(); ++k) {
+        ASSERT_TRUE(paper.Redo(live.image, layer, rect)) << "redo of " << ops[k].first;
+        ASSERT_EQ("", Difference(states[k + 1], StateOf(paper), false)) << "redo of " << ops[k].first;
+    }
+}
+
+TEST(PaperLayerOps, AttributeAndStackOperationsReplayUndoAndRedo)
+{
+    Picture live;
+    TPaper &paper = *live.paper;
+    ASSERT_TRUE(paper.InitPaper("ops", live.image, 72, 60, 40, 60, 40));
+    ASSERT_TRUE(paper.SetUndoCount(200));
+    TFlowImage &image = live.image;
+    const auto paint = [&](uint32_t colour, SFillPoint a, SFillPoint b) {
+        live.pen.ApplyDefaults(kPenPencil);
+        live.pen.SetColor(colour);
+        return paper.FillShape(image, live.pen, Figure::Ellipse, a, b, true);
+    };
+    ExpectRecordedUndoableAndReplayable(
+        live, {
+                  {"paint", [&] { return paint(0x3060C0, {5, 5}, {40, 30}); }},
+                  {"add", [&] { return paper.AddLayer(image, 1, 60, 40, kNormalMode, 200, true, true) == 1; }},
+                  {"paint", [&] { return paint(0xC03020, {20, 10}, {58, 38}); }},
+                  {"add named", [&] { return paper.AddLayerNamed(image, 2, 60, 40, 1, 255, 0x80FFFF00, "黄色", true, true) == 2; }},
+                  {"opacity", [&] { return paper.SetLayerOpacity(2, 90, true); }},
+                  {"blend mode", [&] { return paper.SetLayerBlendMode(1, 2, true); }},
+                  {"dither", [&] { return paper.SetLayerDither(1, true, 40, 12345, true); }},
+                  {"protection", [&] { return paper.SetLayerProtection(-1, -1, true); }},
+                  {"rename", [&] { return paper.RenameLayer(0, "下地", true); }},
+                  {"duplicate", [&] { return paper.DuplicateLayer(image, 1, true); }},
+                  {"move in stack", [&] { return paper.MoveLayerInStack(image, 3, 0, true); }},
+                  {"hide", [&] { return paper.SetLayerVisible(1, false, true); }},
+                  {"show all", [&] { return paper.ShowAllLayers(0, true, true); }},
+                  {"toggle all", [&] { return paper.ToggleAllLayers(2, true); }},
+                  {"show only", [&] { return paper.ShowOnlyLayer(3, true); }},
+                  {"show all again", [&] { return paper.ShowAllLayers(3, true, true); }},
+                  {"merge down", [&] { return paper.MergeDown(image, 2, TPaper::kMergeRule, true); }},
+                  {"merge down, older rule", [&] { return paper.MergeDown(image, 1, TPaper::kOlderMergeRule, true); }},
+                  {"add a mode-4 layer", [&] { return paper.AddLayer(image, 1, 60, 40, 4, 255, true, true) == 1; }},
+                  {"paint", [&] { return paint(0x20A040, {0, 0}, {30, 20}); }},
+                  {"delete", [&] { return paper.DeleteLayer(image, 0, true); }},
+                  {"add hidden", [&] { return paper.AddLayer(image, 0, 60, 40, kNormalMode, 255, false, true) == 0; }},
+                  {"merge visible", [&] { return paper.MergeVisible(image, true); }},
+              });
+}
+
+TEST(PaperLayerOps, RefusedOperationsRecordNothing)
+{
+    Picture p;
+    TPaper &paper = *p.paper;
+    ASSERT_TRUE(paper.InitPaper("refused", p.image, 72, 20, 20, 20, 20));
+    const uint32_t steps = uint32_t(paper.Events().StepCount());
+    const struct {
+        const char *what;
+        std::function<bool()> operation;
+    } cases[] = {
+        {"deleting the only layer", [&] { return paper.DeleteLayer(p.image, 0, true); }},
+        {"a layer that is not there", [&] { return paper.SetLayerOpacity(3, 10, true); }},
+        {"a blend mode past the last", [&] { return paper.SetLayerBlendMode(0, kLayerModeCount, true); }},
+        {"merging the bottom layer down", [&] { return paper.MergeDown(p.image, 0, TPaper::kMergeRule, true); }},
+        {"moving a layer onto itself", [&] { return paper.MoveLayerInStack(p.image, 0, 0, true); }},
+        {"showing only the only shown layer", [&] { return paper.ShowOnlyLayer(0, true); }},
+        {"showing all when all are shown", [&] { return paper.ShowAllLayers(0, true, true); }},
+        {"cutting a layer without a hidden area", [&] { return paper.CutOutside(p.image, 0, true); }},
+        {"a layer without pixels", [&] { return paper.AddLayer(p.image, 1, 0, 20, kNormalMode, 255, true, true) >= 0; }},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(c.operation()) << c.what;
+        EXPECT_EQ(steps, uint32_t(paper.Events().StepCount())) << c.what;
+    }
+
+    // Merging onto a hidden layer is refused for the user.
+    ASSERT_EQ(1, paper.AddLayer(p.image, 1, 20, 20, kNormalMode, 255, true, true));
+    ASSERT_TRUE(paper.SetLayerVisible(0, false, true));
+    const uint32_t before = uint32_t(paper.Events().StepCount());
+    EXPECT_FALSE(paper.MergeDown(p.image, 1, TPaper::kMergeRule, true));
+    EXPECT_EQ(before, uint32_t(paper.Events().StepCount()));
+    EXPECT_EQ(2, paper.LayerCount());
+}
+
+} // namespace
+} // namespace pv::test
