@@ -99,6 +99,60 @@ bool EventPlayer::ApplyLayer(const Packet &packet)
         redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview;
         return paper_.MergeDown(image_, args->first, args->value1, false);
     }
+    case PacketId::ClearLayer:
+    case PacketId::FillLayerMask:
+    case PacketId::InvertLayerMask:
+    case PacketId::LayerFlipHorizontal:
+    case PacketId::LayerFlipVertical:
+    case PacketId::LayerRotate180:
+    case PacketId::LayerInvert:
+    case PacketId::LayerRotateRight:
+    case PacketId::LayerRotateLeft:
+    case PacketId::CutLayer: {
+        const auto args = DecodePayload<IndexPairRecord>(packet.payload);
+        if (!args)
+            return false;
+        redrawHints_ |= redraw_hint::kLayerThumbnails | redraw_hint::kPreview;
+        const int32_t layer = args->first;
+        switch (packet.Id()) {
+        case PacketId::ClearLayer: return paper_.ClearLayer(image_, layer, false);
+        case PacketId::FillLayerMask: return args->second <= 255 && paper_.FillLayerAlpha(image_, layer, uint8_t(args->second), false);
+        case PacketId::InvertLayerMask: return paper_.TransformLayer(image_, layer, UndoKind::InvertAlpha, false);
+        case PacketId::LayerFlipHorizontal: return paper_.TransformLayer(image_, layer, UndoKind::FlipHorizontal, false);
+        case PacketId::LayerFlipVertical: return paper_.TransformLayer(image_, layer, UndoKind::FlipVertical, false);
+        case PacketId::LayerRotate180: return paper_.TransformLayer(image_, layer, UndoKind::HalfTurn, false);
+        case PacketId::LayerInvert: return paper_.TransformLayer(image_, layer, UndoKind::Negative, false);
+        case PacketId::LayerRotateRight: return paper_.RotateLayer90(image_, layer, true, false);
+        case PacketId::LayerRotateLeft: return paper_.RotateLayer90(image_, layer, false, false);
+        default: return paper_.CutSelection(image_, layer, args->second, false);
+        }
+    }
+    case PacketId::LayerRotate:
+    case PacketId::LayerScale: {
+        const auto args = DecodePayload<IndexPairValuesRecord>(packet.payload);
+        if (!args)
+            return false;
+        redrawHints_ |= redraw_hint::kLayerThumbnails | redraw_hint::kPreview;
+        return packet.Id() == PacketId::LayerRotate ? paper_.RotateLayer(image_, args->first, args->value1, false)
+                                                     : paper_.ScaleLayer(image_, args->first, args->value1, args->value2, false);
+    }
+    case PacketId::MoveLayer:
+    case PacketId::TransformLayer: {
+        // The rebuild follows from the layer and the distance, as it did when recorded.
+        const auto args = DecodePayload<LayerOptionValuesRecord>(packet.payload);
+        redrawHints_ |= redraw_hint::kLayerThumbnails | redraw_hint::kPreview;
+        return args && paper_.MoveLayer(image_, args->layer, args->value1, args->value2, false);
+    }
+    case PacketId::MoveLayerWithSelection: {
+        const auto args = DecodePayload<PacketId::MoveLayerWithSelection>(packet.payload);
+        redrawHints_ |= redraw_hint::kLayerThumbnails | redraw_hint::kPreview | redraw_hint::kSelectionList;
+        return args && paper_.MoveLayerWithSelection(image_, args->layer, args->offset.x, args->offset.y, args->selection, false);
+    }
+    case PacketId::TransformLayerWithSelection: {
+        const auto args = DecodePayload<PacketId::TransformLayerWithSelection>(packet.payload);
+        redrawHints_ |= redraw_hint::kLayerThumbnails | redraw_hint::kPreview | redraw_hint::kSelectionList;
+        return args && paper_.MoveLayerWithSelection(image_, args->layer, args->point.x, args->point.y, args->selection, false);
+    }
     case PacketId::RenameLayer: {
         const auto rename = DecodePayload<PacketId::RenameLayer>(packet.payload);
         redrawHints_ |= redraw_hint::kLayerList;
@@ -127,6 +181,17 @@ bool EventPlayer::ApplyPaperCommand(const Packet &packet)
         else
             paper_.ToggleAllLayers(args->first, false);
         return true;
+    }
+    case PacketId::VisibleFlipHorizontal:
+    case PacketId::VisibleFlipVertical:
+    case PacketId::VisibleRotate180:
+    case PacketId::VisibleInvert: {
+        const UndoKind kind = packet.Id() == PacketId::VisibleFlipHorizontal ? UndoKind::FlipVisibleHorizontal
+                              : packet.Id() == PacketId::VisibleFlipVertical ? UndoKind::FlipVisibleVertical
+                              : packet.Id() == PacketId::VisibleRotate180    ? UndoKind::HalfTurnVisible
+                                                                             : UndoKind::NegativeVisible;
+        redrawHints_ |= redraw_hint::kLayerThumbnails | redraw_hint::kPreview;
+        return paper_.TransformVisible(image_, kind, false);
     }
     case PacketId::MergeVisible:
         redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview;

@@ -242,7 +242,11 @@ void TPaper::RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerInd
     }
     if (!(flags & UndoFlag::MasksChanged)) {
         const CLayerData *layer = layers_->At(layerIndex);
-        if (!(flags & UndoFlag::NoPixelRefresh) && layer) {
+        if (!(flags & UndoFlag::NoPixelRefresh) && UndoTypeOf(int(kind)) == UndoType::Structure) {
+            // A layer came or went or was replaced: its old and new places both need the
+            // picture composed again, and the record's rectangle is on the paper, not the layer.
+            RecomposeAll();
+        } else if (!(flags & UndoFlag::NoPixelRefresh) && layer) {
             if (flags & UndoFlag::RefreshChangedTiles)
                 ShowLayerTiles(layerIndex, nullptr, true);
             else

@@ -248,6 +248,31 @@ public:
     // Only for a layer with a hidden area: the layer cut to the paper.
     bool CutOutside(TFlowImage &image, int32_t index, bool record);
 
+    // ---- pixel operations on a layer (PaperLayerPixels.cpp); each shows "Failed to execute
+    // layer command!" when the layer cannot be transformed and then records nothing.
+    // A layer may reach past the paper, but not without bound.
+    static constexpr int32_t kMaxLayerSide = 30000;
+    bool ClearLayer(TFlowImage &image, int32_t index, bool record);
+    // Every pixel's alpha becomes the value.
+    bool FillLayerAlpha(TFlowImage &image, int32_t index, uint8_t value, bool record);
+    // The flips, the half turn, the negative and the alpha inversion (kinds 7-11).
+    bool TransformLayer(TFlowImage &image, int32_t index, UndoKind kind, bool record);
+    // The same on every visible layer (kinds 12-15).
+    bool TransformVisible(TFlowImage &image, UndoKind kind, bool record);
+    bool RotateLayer90(TFlowImage &image, int32_t index, bool clockwise, bool record);
+    // Free rotation about the paper centre by hundredths of a degree.
+    bool RotateLayer(TFlowImage &image, int32_t index, int32_t centidegrees, bool record);
+    // The layer's image resampled to the new size.
+    bool ScaleLayer(TFlowImage &image, int32_t index, int32_t newWidth, int32_t newHeight, bool record);
+    // The layer's content moved by (dx, dy) paper pixels; a layer that would no longer cover the
+    // paper is rebuilt larger. With the selection enabled the second form moves it along.
+    bool MoveLayer(TFlowImage &image, int32_t index, int32_t dx, int32_t dy, bool record);
+    // maskIndex -1: the current selection while it is enabled.
+    bool MoveLayerWithSelection(TFlowImage &image, int32_t index, int32_t dx, int32_t dy, int32_t maskIndex, bool record);
+    // The selected pixels made transparent (the clipboard has had its copy); maskIndex -1: the
+    // current selection.
+    bool CutSelection(TFlowImage &image, int32_t index, int32_t maskIndex, bool record);
+
     // ---- layer attributes (PaperLayerAttributes.cpp); with record each writes its event and
     // pushes the value it replaces before the change. An invalid layer changes nothing.
     bool SetLayerVisible(int32_t index, bool value, bool record);
@@ -338,6 +363,12 @@ private:
     // A figure's rows painted into the active layer through the pen's pipeline.
     bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent,
                      bool gradationFill = false);
+    // After a layer's pixels changed in place: thumbnail, work image, composite, layer window.
+    void LayerPixelsChanged(TFlowImage &image, int32_t index);
+    // The layer rebuilt so that its content moves by (dx, dy) and it still covers the paper;
+    // bits tell which axes needed it (none: null, the offset alone can move it).
+    std::unique_ptr<CLayerData> MovedLayer(const CLayerData &layer, int32_t dx, int32_t dy, uint8_t &bits) const;
+    bool MoveLayerAndMask(TFlowImage &image, int32_t index, int32_t dx, int32_t dy, int32_t maskIndex, bool record);
     // An operation that failed after writing its event takes the event back.
     void WithdrawEvent();
     // A structure record; when it cannot be pushed the history goes, with what it would keep.

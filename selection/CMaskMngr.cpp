@@ -271,6 +271,8 @@ std::unique_ptr<CMaskData> CMaskMngr::CropToPaper(int32_t index)
     auto mask = NewMask(keep);
     if (!mask || !Fill(*mask, [&](int32_t x, int32_t y) { return old->ValueAt(x, y); }))
         return nullptr;
+    // The same selection, only cut: records that name it by serial still find it.
+    mask->serial = old->serial;
     return Install(index, std::move(mask));
 }
 

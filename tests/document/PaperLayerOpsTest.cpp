@@ -27,12 +27,31 @@ struct PictureState {
     int32_t width, height, active;
     std::vector<LayerState> layers;
     std::vector<uint32_t> composite;
+    // Each mask's values on the paper, and the current one: what a selection limits. (An
+    // undo may leave a mask's image a different size, cut to the paper.)
+    std::vector<std::vector<uint8_t>> masks;
+    int32_t currentMask;
     bool operator==(const PictureState &) const = default;
 };
 
-PictureState StateOf(const TPaper &paper)
+std::vector<std::vector<uint8_t>> MaskValuesOnPaper(TPaper &paper)
 {
-    PictureState s{paper.Width(), paper.Height(), paper.ActiveLayerIndex(), {}, CompositePixels(paper)};
+    std::vector<std::vector<uint8_t>> all;
+    for (int32_t i = 0; i < paper.Masks().Count(); ++i) {
+        const CMaskData &mask = *paper.Masks().At(i);
+        std::vector<uint8_t> values;
+        for (int32_t y = 0; y < paper.Height(); ++y)
+            for (int32_t x = 0; x < paper.Width(); ++x)
+                values.push_back(mask.IsPresent() ? mask.ValueAt(x, y) : 0);
+        all.push_back(std::move(values));
+    }
+    return all;
+}
+
+PictureState StateOf(TPaper &paper)
+{
+    PictureState s{paper.Width(),         paper.Height(),           paper.ActiveLayerIndex(), {}, CompositePixels(paper),
+                   MaskValuesOnPaper(paper), paper.Masks().CurrentIndex()};
     for (int32_t i = 0; i < paper.LayerCount(); ++i) {
         const CLayerData &l = *paper.LayerAt(i);
         s.layers.push_back({l.name, l.offsetX, l.offsetY, l.Image()->Width(), l.Image()->Height(), l.visible,
@@ -59,6 +78,8 @@ std::string Difference(const PictureState &a, const PictureState &b, bool withAc
         if (!(x == y))
             return "attributes of layer " + std::to_string(i) + " (" + x.name + " / " + y.name + ")";
     }
+    if (a.masks != b.masks || a.currentMask != b.currentMask)
+        return "masks";
     return a.composite != b.composite ? "composite" : "";
 }
 
@@ -132,6 +153,50 @@ TEST(PaperLayerOps, AttributeAndStackOperationsReplayUndoAndRedo)
               });
 }
 
+TEST(PaperLayerOps, PixelOperationsReplayUndoAndRedo)
+{
+    Picture live;
+    TPaper &paper = *live.paper;
+    ASSERT_TRUE(paper.InitPaper("pixels", live.image, 72, 48, 36, 48, 36));
+    ASSERT_TRUE(paper.SetUndoCount(200));
+    TFlowImage &image = live.image;
+    const auto paint = [&](uint32_t colour, SFillPoint a, SFillPoint b) {
+        live.pen.ApplyDefaults(kPenPencil);
+        live.pen.SetColor(colour);
+        return paper.FillShape(image, live.pen, Figure::Ellipse, a, b, true);
+    };
+    ExpectRecordedUndoableAndReplayable(
+        live, {
+                  {"paint", [&] { return paint(0x3060C0, {2, 3}, {30, 20}); }},
+                  {"add", [&] { return paper.AddLayer(image, 1, 48, 36, kNormalMode, 255, true, true) == 1; }},
+                  {"paint", [&] { return paint(0xC08020, {10, 12}, {46, 35}); }},
+                  {"flip horizontally", [&] { return paper.TransformLayer(image, 1, UndoKind::FlipHorizontal, true); }},
+                  {"flip vertically", [&] { return paper.TransformLayer(image, 0, UndoKind::FlipVertical, true); }},
+                  {"half turn", [&] { return paper.TransformLayer(image, 1, UndoKind::HalfTurn, true); }},
+                  {"negative", [&] { return paper.TransformLayer(image, 0, UndoKind::Negative, true); }},
+                  {"alpha inverted", [&] { return paper.TransformLayer(image, 1, UndoKind::InvertAlpha, true); }},
+                  {"alpha filled", [&] { return paper.FillLayerAlpha(image, 1, 200, true); }},
+                  {"visible flipped", [&] { return paper.TransformVisible(image, UndoKind::FlipVisibleHorizontal, true); }},
+                  {"visible turned", [&] { return paper.TransformVisible(image, UndoKind::HalfTurnVisible, true); }},
+                  {"visible negative", [&] { return paper.TransformVisible(image, UndoKind::NegativeVisible, true); }},
+                  {"moved inside", [&] { return paper.MoveLayer(image, 1, 3, -2, true); }},
+                  {"quarter turn", [&] { return paper.RotateLayer90(image, 1, true, true); }},
+                  {"free rotation", [&] { return paper.RotateLayer(image, 0, 1750, true); }},
+                  {"scaled", [&] { return paper.ScaleLayer(image, 0, 30, 50, true); }},
+                  {"moved past the paper", [&] { return paper.MoveLayer(image, 0, 40, 5, true); }},
+                  {"cut outside", [&] { return paper.CutOutside(image, 0, true); }},
+                  {"selected", [&] { return paper.SelectShape(Figure::Rectangle, {5, 5}, {25, 20}, MaskMode::Replace, true); }},
+                  {"moved with the selection",
+                   [&] {
+                       paper.selectionEnabled = true;
+                       return paper.MoveLayerWithSelection(image, 1, -4, 3, -1, true);
+                   }},
+                  {"rebuilt with the selection", [&] { return paper.MoveLayerWithSelection(image, 1, 20, 0, -1, true); }},
+                  {"cut", [&] { return paper.CutSelection(image, 1, -1, true); }},
+                  {"cleared", [&] { return paper.ClearLayer(image, 0, true); }},
+              });
+}
+
 TEST(PaperLayerOps, RefusedOperationsRecordNothing)
 {
     Picture p;
@@ -150,6 +215,9 @@ TEST(PaperLayerOps, RefusedOperationsRecordNothing)
         {"showing only the only shown layer", [&] { return paper.ShowOnlyLayer(0, true); }},
         {"showing all when all are shown", [&] { return paper.ShowAllLayers(0, true, true); }},
         {"cutting a layer without a hidden area", [&] { return paper.CutOutside(p.image, 0, true); }},
+        {"moving by nothing", [&] { return paper.MoveLayer(p.image, 0, 0, 0, true); }},
+        {"a transform that is not one", [&] { return paper.TransformLayer(p.image, 0, UndoKind::Fill, true); }},
+        {"cutting without a selection", [&] { return paper.CutSelection(p.image, 0, -1, true); }},
         {"a layer without pixels", [&] { return paper.AddLayer(p.image, 1, 0, 20, kNormalMode, 255, true, true) >= 0; }},
     };
     for (const auto &c : cases) {

@@ -25,32 +25,6 @@ namespace {
 
 using events::PacketId;
 
-// Every mask's place and values, in list order, with the current index.
-struct MaskSnapshot {
-    int32_t current = -1;
-    std::vector<std::array<int32_t, 4>> rects;
-    std::vector<std::vector<uint8_t>> values;
-    bool operator==(const MaskSnapshot &) const = default;
-};
-
-MaskSnapshot Masks(TPaper &paper)
-{
-    MaskSnapshot s;
-    CMaskMngr &masks = paper.Masks();
-    s.current = masks.CurrentIndex();
-    for (int32_t i = 0; i < masks.Count(); ++i) {
-        const CMaskData &mask = *masks.At(i);
-        const SEdgeRect r = mask.Rect();
-        s.rects.push_back({r.left, r.top, r.right, r.bottom});
-        std::vector<uint8_t> values;
-        for (int32_t y = r.top; y < r.bottom; ++y)
-            for (int32_t x = r.left; x < r.right; ++x)
-                values.push_back(mask.ValueAt(x, y));
-        s.values.push_back(std::move(values));
-    }
-    return s;
-}
-
 int SelectedPixels(TPaper &paper)
 {
     const CMaskData &mask = *paper.CurrentMask();
