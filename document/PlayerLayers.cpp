@@ -182,6 +182,27 @@ bool EventPlayer::ApplyPaperCommand(const Packet &packet)
             paper_.ToggleAllLayers(args->first, false);
         return true;
     }
+    case PacketId::ResizeCanvas: {
+        const auto resize = DecodePayload<PacketId::ResizeCanvas>(packet.payload);
+        redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview | redraw_hint::kPaper;
+        return resize && paper_.ResizeCanvas(image_, resize->width, resize->height, resize->anchor, resize->layerOption, false);
+    }
+    case PacketId::ResizeImage:
+    case PacketId::ChangeResolution: {
+        const auto resample = DecodePayload<ResampleRecord>(packet.payload);
+        redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview | redraw_hint::kPaper;
+        return resample && paper_.ResampleImage(image_, resample->width, resample->height, resample->option,
+                                                packet.Id() == PacketId::ResizeImage, false);
+    }
+    case PacketId::Crop: {
+        const auto crop = DecodePayload<PacketId::Crop>(packet.payload);
+        redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview | redraw_hint::kPaper;
+        return crop && paper_.Crop(image_, {crop->rect.left, crop->rect.top, crop->rect.right, crop->rect.bottom}, false);
+    }
+    case PacketId::RotateAllRight:
+    case PacketId::RotateAllLeft:
+        redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview | redraw_hint::kPaper;
+        return paper_.TurnCanvas(image_, packet.Id() == PacketId::RotateAllRight, false);
     case PacketId::VisibleFlipHorizontal:
     case PacketId::VisibleFlipVertical:
     case PacketId::VisibleRotate180:

@@ -248,6 +248,23 @@ public:
     // Only for a layer with a hidden area: the layer cut to the paper.
     bool CutOutside(TFlowImage &image, int32_t index, bool record);
 
+    // ---- the canvas (PaperCanvas.cpp). Sizes are 1..kMaxCanvasSide a side. The first three
+    // keep the old layer stack for undo; without memory for both the user may go on without
+    // undo (not for a crop, which then says it failed).
+    static constexpr int32_t kMaxCanvasSide = 10000;
+    static constexpr int32_t kMinResolution = 72, kMaxResolution = 600;
+    // The old picture placed by the anchor (0-8, down the columns of a 3 x 3 grid); layer
+    // option 0 keeps only the names of the layers' attributes beyond mode, opacity and
+    // visibility.
+    bool ResizeCanvas(TFlowImage &image, int32_t newWidth, int32_t newHeight, int anchor, int layerOption, bool record);
+    // Every layer and mask resampled to the new size; option 1 or 2; the older form (replayed
+    // from older recordings) reduces by samples.
+    bool ResampleImage(TFlowImage &image, int32_t newWidth, int32_t newHeight, int option, bool olderForm, bool record);
+    // The picture becomes the rectangle (paper coordinates; it may reach past the paper).
+    bool Crop(TFlowImage &image, SEdgeRect rect, bool record);
+    bool TurnCanvas(TFlowImage &image, bool clockwise, bool record);
+    bool SetResolution(int32_t dpi);
+
     // ---- pixel operations on a layer (PaperLayerPixels.cpp); each shows "Failed to execute
     // layer command!" when the layer cannot be transformed and then records nothing.
     // A layer may reach past the paper, but not without bound.
@@ -363,6 +380,18 @@ private:
     // A figure's rows painted into the active layer through the pen's pipeline.
     bool FillWithPen(TFlowImage &image, const TStroke &pen, CFillMngr &filler, const std::function<void()> &recordEvent,
                      bool gradationFill = false);
+    // A whole-stack change: how to build the new stack (and masks), how the masks move, its
+    // event and undo kind.
+    struct StackChange {
+        UndoKind kind{};
+        SPoint maskMove{0, 0};
+        std::function<std::unique_ptr<CLayerMngr>()> buildStack;
+        std::function<std::unique_ptr<CMaskMngr>()> buildMasks;
+        std::function<void()> recordEvent;
+        // What to say when the stack cannot be built; empty: offer to go on without undo.
+        std::string failure;
+    };
+    bool ReplaceWholeStack(TFlowImage &image, const StackChange &change);
     // After a layer's pixels changed in place: thumbnail, work image, composite, layer window.
     void LayerPixelsChanged(TFlowImage &image, int32_t index);
     // The layer rebuilt so that its content moves by (dx, dy) and it still covers the paper;

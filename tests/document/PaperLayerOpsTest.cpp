@@ -197,6 +197,64 @@ TEST(PaperLayerOps, PixelOperationsReplayUndoAndRedo)
               });
 }
 
+TEST(PaperLayerOps, CanvasOperationsReplayUndoAndRedo)
+{
+    Picture live;
+    TPaper &paper = *live.paper;
+    ASSERT_TRUE(paper.InitPaper("canvas", live.image, 72, 40, 30, 40, 30));
+    ASSERT_TRUE(paper.SetUndoCount(200));
+    TFlowImage &image = live.image;
+    const auto paint = [&](uint32_t colour, SFillPoint a, SFillPoint b) {
+        live.pen.ApplyDefaults(kPenPencil);
+        live.pen.SetColor(colour);
+        return paper.FillShape(image, live.pen, Figure::Ellipse, a, b, true);
+    };
+    ExpectRecordedUndoableAndReplayable(
+        live, {
+                  {"paint", [&] { return paint(0x3060C0, {2, 3}, {30, 20}); }},
+                  {"add", [&] { return paper.AddLayer(image, 1, 40, 30, kNormalMode, 255, true, true) == 1; }},
+                  {"paint", [&] { return paint(0xC08020, {10, 12}, {38, 29}); }},
+                  {"selected", [&] { return paper.SelectShape(Figure::Ellipse, {5, 5}, {25, 20}, MaskMode::Replace, true); }},
+                  {"canvas enlarged about the centre", [&] { return paper.ResizeCanvas(image, 52, 37, 4, 1, true); }},
+                  {"canvas cut at the bottom right", [&] { return paper.ResizeCanvas(image, 45, 33, 8, 0, true); }},
+                  {"resampled", [&] { return paper.ResampleImage(image, 60, 44, 1, false, true); }},
+                  {"resampled the older way", [&] { return paper.ResampleImage(image, 30, 22, 2, true, true); }},
+                  {"turned right", [&] { return paper.TurnCanvas(image, true, true); }},
+                  {"cropped past the paper", [&] { return paper.Crop(image, {-3, 4, 20, 28}, true); }},
+                  {"turned left", [&] { return paper.TurnCanvas(image, false, true); }},
+              });
+}
+
+TEST(PaperLayerOps, TheAnchorPlacesTheOldPicture)
+{
+    Picture p;
+    TPaper &paper = *p.paper;
+    ASSERT_TRUE(paper.InitPaper("anchor", p.image, 72, 100, 100, 100, 100));
+    p.pen.ApplyDefaults(kPenPencil);
+    p.pen.SetColor(0x102030);
+    ASSERT_TRUE(paper.FillShape(p.image, p.pen, Figure::Rectangle, {20, 20}, {21, 21}, true));
+    ASSERT_TRUE(paper.ResizeCanvas(p.image, 120, 90, 4, 1, true));
+    EXPECT_EQ(120, paper.Width());
+    EXPECT_EQ(90, paper.Height());
+    // Old (20, 20) lands at (30, 15): half of +20 across, half of -10 down.
+    EXPECT_EQ(0xFF102030u, paper.Composite().At(30, 15));
+    EXPECT_EQ(0xFFFFFFFFu, paper.Composite().At(20, 20));
+}
+
+TEST(PaperLayerOps, WithoutUndoTheCanvasChangesWithoutAQuestionOrHistory)
+{
+    Picture p;
+    TPaper &paper = *p.paper;
+    ASSERT_TRUE(paper.InitPaper("no undo", p.image, 72, 30, 20, 30, 20));
+    ASSERT_TRUE(paper.SetUndoCount(0));
+    ASSERT_TRUE(paper.ResizeCanvas(p.image, 40, 25, 0, 1, true));
+    ASSERT_TRUE(paper.Crop(p.image, {2, 2, 22, 12}, true));
+    EXPECT_EQ(20, paper.Width());
+    EXPECT_FALSE(paper.CanUndo(0));
+    EXPECT_TRUE(p.messages.questions.empty());
+    EXPECT_TRUE(p.messages.warnings.empty());
+}
+
 TEST(PaperLayerOps, RefusedOperationsRecordNothing)
 {
     Picture p;
@@ -216,6 +274,11 @@ TEST(PaperLayerOps, RefusedOperationsRecordNothing)
         {"showing all when all are shown", [&] { return paper.ShowAllLayers(0, true, true); }},
         {"cutting a layer without a hidden area", [&] { return paper.CutOutside(p.image, 0, true); }},
         {"moving by nothing", [&] { return paper.MoveLayer(p.image, 0, 0, 0, true); }},
+        {"a canvas wider than the cap", [&] { return paper.ResizeCanvas(p.image, 10001, 20, 0, 1, true); }},
+        {"a crop taller than the cap", [&] { return paper.Crop(p.image, {0, -5000, 10, 5001}, true); }},
+        {"an empty crop", [&] { return paper.Crop(p.image, {5, 5, 5, 9}, true); }},
+        {"a resampling option that is none", [&] { return paper.ResampleImage(p.image, 30, 30, 3, false, true); }},
+        {"a resolution below 72", [&] { return paper.SetResolution(71); }},
         {"a transform that is not one", [&] { return paper.TransformLayer(p.image, 0, UndoKind::Fill, true); }},
         {"cutting without a selection", [&] { return paper.CutSelection(p.image, 0, -1, true); }},
         {"a layer without pixels", [&] { return paper.AddLayer(p.image, 1, 0, 20, kNormalMode, 255, true, true) >= 0; }},

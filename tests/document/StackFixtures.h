@@ -15,8 +15,12 @@ class RecordedMessages : public MessageHost {
 public:
     void Warning(std::string_view text) override { warnings.emplace_back(text); }
     void Information(std::string_view) override {}
-    MessageAnswer Ask(std::string_view, MessageButtons) override { return answer; }
-    std::vector<std::string> warnings;
+    MessageAnswer Ask(std::string_view text, MessageButtons) override
+    {
+        questions.emplace_back(text);
+        return answer;
+    }
+    std::vector<std::string> warnings, questions;
     MessageAnswer answer = MessageAnswer::Cancel; // to every question
 };
 
