@@ -236,6 +236,7 @@ PlaybackStep EventPlayer::Step(int64_t nowMs)
             return PlaybackStep::Finished;
         }
         if ((group == PacketGroup::Paper && ApplyPaper(packet)) || (group == PacketGroup::Layer && ApplyLayer(packet)) ||
+            (group == PacketGroup::LayerImage && ApplyLayerImage(packet)) ||
             (group == PacketGroup::Selection && ApplySelection(packet)) ||
             (group == PacketGroup::SelectionImage && ApplySelectionImage(packet)) ||
             (group == PacketGroup::ChannelFill && ApplyChannelFill(packet))) {

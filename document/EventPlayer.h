@@ -126,6 +126,7 @@ private:
     bool ApplyPaperCommand(const Packet &packet);
     bool ApplyLayer(const Packet &packet);
     bool ApplyLayerAttributes(const Packet &packet);
+    bool ApplyLayerImage(const Packet &packet);
     bool ApplyNewPaper(int32_t paperWidth, int32_t paperHeight, int32_t dpi, int32_t layerHeight, int32_t layerWidth);
 
     // Opens a stroke: from its begin packet, or implicitly on the current layer when samples

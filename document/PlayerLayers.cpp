@@ -2,6 +2,10 @@
 // repeated with the recorded arguments and without recording.
 #include "document/EventPlayer.h"
 
+#include "raster/SLayerParam.h"
+
+#include <cstring>
+
 namespace pv {
 
 using namespace events;
@@ -219,6 +223,45 @@ bool EventPlayer::ApplyPaperCommand(const Packet &packet)
         return paper_.MergeVisible(image_, false);
     default:
         return false;
+    }
+}
+
+bool EventPlayer::ApplyLayerImage(const Packet &packet)
+{
+    const auto record = DecodePayload<ImageRecord>(packet.payload);
+    if (!record || record->size.x < 1 || record->size.y < 1)
+        return false;
+    TMTC picture;
+    if (!picture.Resize(record->size.x, record->size.y))
+        return false;
+    const size_t rowBytes = size_t(record->size.x) * 4;
+    for (int32_t y = 0; y < record->size.y; ++y)
+        std::memcpy(picture.RowPixels(y), record->pixels.data() + size_t(y) * rowBytes, rowBytes);
+    std::optional<LayerPlacement> placement;
+    if (record->hasExtra && !(placement = LayerPlacement::Decode(record->extra)))
+        return false;
+    const LayerPlacement *place = placement ? &*placement : nullptr;
+    redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview;
+    switch (packet.Id()) {
+    case PacketId::LoadImage: {
+        const CLayerData *target = paper_.LayerAt(record->layer);
+        if (!target || !target->Image())
+            return false;
+        if (target->Image()->Width() != picture.Width() || target->Image()->Height() != picture.Height()) {
+            // The picture brings its own size: a layer of it takes the bottom layer's place.
+            if (paper_.AddLayer(image_, 0, picture.Width(), picture.Height(), kNormalMode, 255, true, false) != 0 ||
+                !paper_.DeleteLayer(image_, 1, false))
+                return false;
+        }
+        paper_.FitWorkImage(image_, false);
+        return paper_.PasteIntoLayer(image_, record->layer, picture, place, record->name, false);
+    }
+    case PacketId::PasteIntoLayer:
+        paper_.FitWorkImage(image_, false);
+        return paper_.PasteIntoLayer(image_, record->layer, picture, place, record->name, false);
+    default:
+        paper_.FitWorkImage(image_, false);
+        return paper_.PasteAsNewLayer(image_, picture, place, record->name, false) >= 0;
     }
 }
 

@@ -71,6 +71,12 @@ bool TPaper::SetPaperSize(TFlowImage *image, int32_t width, int32_t height)
 bool TPaper::InitPaper(const std::string &paperName, TFlowImage &image, int32_t dpi, int32_t layerWidth, int32_t layerHeight,
                        int32_t paperWidth, int32_t paperHeight)
 {
+    return SetUpPaper(paperName, image, dpi, layerWidth, layerHeight, paperWidth, paperHeight, {});
+}
+
+bool TPaper::SetUpPaper(const std::string &paperName, TFlowImage &image, int32_t dpi, int32_t layerWidth, int32_t layerHeight,
+                        int32_t paperWidth, int32_t paperHeight, const std::function<void()> &afterNewPaper)
+{
     WaitCursor wait(host_);
     name = paperName;
     resolution = dpi;
@@ -88,6 +94,8 @@ bool TPaper::InitPaper(const std::string &paperName, TFlowImage &image, int32_t 
         return false;
     gradation.SetGeometryPixels(0, 0, float(paperWidth), 0);
     events_->RecordNewPaper({paperWidth, paperHeight, dpi, layerHeight, layerWidth});
+    if (afterNewPaper)
+        afterNewPaper();
     events_->RecordSessionStart(events::CurrentUtcTime());
     initialised = true;
     RecomposeAll();

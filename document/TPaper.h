@@ -9,6 +9,7 @@
 #include "document/CLayerMngr.h"
 #include "document/CUndoMngrEx.h"
 #include "document/LayerFigures.h"
+#include "document/LayerPlacement.h"
 #include "document/PaperHost.h"
 #include "document/PaperView.h"
 #include "document/TFlowImage.h"
@@ -290,6 +291,19 @@ public:
     // current selection.
     bool CutSelection(TFlowImage &image, int32_t index, int32_t maskIndex, bool record);
 
+    // ---- images (PaperLayerImages.cpp), each with the layer record that may come with it
+    // (null: none) and a layer name (empty: none).
+    // A new picture of the image's size (each side cut at 10,000; the paper the record's when
+    // given), recorded with the image as its first operation.
+    bool InitPaperFromImage(const std::string &paperName, TFlowImage &image, const TMTC &picture, int32_t dpi,
+                            const LayerPlacement *placement, const std::string &layerName);
+    // The image copied into the layer at (0, 0), cut to the layer.
+    bool PasteIntoLayer(TFlowImage &image, int32_t index, const TMTC &picture, const LayerPlacement *placement,
+                        const std::string &layerName, bool record);
+    // A normal layer on top, large enough for the image and the paper, holding the image.
+    int32_t PasteAsNewLayer(TFlowImage &image, const TMTC &picture, const LayerPlacement *placement,
+                            const std::string &layerName, bool record);
+
     // ---- layer attributes (PaperLayerAttributes.cpp); with record each writes its event and
     // pushes the value it replaces before the change. An invalid layer changes nothing.
     bool SetLayerVisible(int32_t index, bool value, bool record);
@@ -392,6 +406,10 @@ private:
         std::string failure;
     };
     bool ReplaceWholeStack(TFlowImage &image, const StackChange &change);
+    bool SetUpPaper(const std::string &paperName, TFlowImage &image, int32_t dpi, int32_t layerWidth, int32_t layerHeight,
+                    int32_t paperWidth, int32_t paperHeight, const std::function<void()> &afterNewPaper);
+    bool RecordLayerImage(events::PacketId id, int32_t index, const TMTC &picture, const LayerPlacement *placement,
+                          const std::string &layerName);
     // After a layer's pixels changed in place: thumbnail, work image, composite, layer window.
     void LayerPixelsChanged(TFlowImage &image, int32_t index);
     // The layer rebuilt so that its content moves by (dx, dy) and it still covers the paper;

@@ -225,6 +225,48 @@ TEST(PaperLayerOps, CanvasOperationsReplayUndoAndRedo)
               });
 }
 
+// A picture of colour bands with a soft alpha ramp down the rows.
+std::unique_ptr<TMTC> Bands(int32_t width, int32_t height)
+{
+    auto bands = std::make_unique<TMTC>(width, height);
+    TMTC &picture = *bands;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            picture.At(x, y) = uint32_t(255 - y * 3) << 24 | (x % 3 == 0 ? 0xC02010 : x % 3 == 1 ? 0x10C020 : 0x2010C0);
+    return bands;
+}
+
+TEST(PaperLayerOps, ImagesReplayUndoAndRedo)
+{
+    Picture live;
+    TPaper &paper = *live.paper;
+    ASSERT_TRUE(paper.InitPaperFromImage("from image", live.image, *Bands(36, 24), 144, nullptr, "読み込み"));
+    EXPECT_EQ(36, paper.Width());
+    EXPECT_EQ(Bands(36, 24)->At(4, 5), Pixels(*paper.LayerAt(0)->Image())[5 * 36 + 4]);
+    ASSERT_TRUE(paper.SetUndoCount(200));
+    TFlowImage &image = live.image;
+    ExpectRecordedUndoableAndReplayable(
+        live, {
+                  {"pasted into the layer", [&] { return paper.PasteIntoLayer(image, 0, *Bands(20, 40), nullptr, {}, true); }},
+                  {"pasted as a new layer", [&] { return paper.PasteAsNewLayer(image, *Bands(50, 10), nullptr, "貼り付け", true) == 1; }},
+              });
+
+    // With a layer record the pasted layer takes its place and attributes.
+    LayerPlacement placement = PlacementOf(*paper.LayerAt(1));
+    placement.offsetX = 6, placement.offsetY = 2, placement.opacity = 100, placement.blendMode = 30;
+    ASSERT_EQ(2, paper.PasteAsNewLayer(image, *Bands(30, 30), &placement, "置き場所", true));
+    const CLayerData &placed = *paper.LayerAt(2);
+    EXPECT_EQ(6, placed.offsetX);
+    EXPECT_EQ(2, placed.offsetY);
+    EXPECT_EQ(100, placed.opacity);
+    EXPECT_EQ(kLayerModeCount - 1, placed.Mode()) << "a mode past the last is the last";
+    EXPECT_EQ("置き場所", placed.name);
+    Replay replay(ThroughEventFile(paper), uint32_t(paper.Events().StepCount()));
+    ASSERT_EQ(PlaybackStart::Started, replay.start);
+    ASSERT_EQ(PlaybackStep::Finished, PlayToEnd(replay.player, replay.now)) << replay.player.Error();
+    EXPECT_EQ("", Difference(StateOf(paper), StateOf(*replay.picture.paper)));
+}
+
 TEST(PaperLayerOps, TheAnchorPlacesTheOldPicture)
 {
     Picture p;
