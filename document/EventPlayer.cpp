@@ -230,6 +230,14 @@ PlaybackStep EventPlayer::Step(int64_t nowMs)
                 return PlaybackStep::Stepped;
             continue;
         }
+        if (packet.Id() == PacketId::SelectionToLayer) {
+            // The command's second packet ends its step.
+            const auto first = DecodePayload<IndexPairRecord>(packet.payload);
+            if (!first)
+                return Failed(packet, "cannot be replayed");
+            selectionToLayer_ = *first;
+            continue;
+        }
         if (group == PacketGroup::Paper && packet.code == CodeOf(PacketId::End)) {
             CommitStep();
             endReached_ = true;

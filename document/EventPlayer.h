@@ -162,6 +162,7 @@ private:
     events::CMapDD definedTones_{10};      // stream identifier -> index in tones_
     std::optional<events::ImageRecord> floorImages_[2]; // ImageA and ImageB, for the floor filter
     std::vector<uint8_t> colourRange_;
+    std::optional<events::IndexPairRecord> selectionToLayer_; // the first packet of that command
     events::FontRecord font_;
     std::string text_;
     bool currentSeen_ = false;

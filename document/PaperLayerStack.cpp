@@ -5,6 +5,7 @@
 // still fails afterwards takes its event back.
 #include "document/TPaper.h"
 
+#include "document/LayerResample.h"
 #include "raster/SLayerParam.h"
 
 #include <algorithm>
@@ -300,6 +301,46 @@ bool TPaper::CutOutside(TFlowImage &image, int32_t index, bool record)
     return ReplaceLayer(image, index, std::move(cut), UndoKind::LayerResampled, RecordIf(record, [&] {
         events_->RecordDocumentCommand<PacketId::CutOutside>({uint16_t(index), uint16_t(index)});
     }));
+}
+
+bool TPaper::SelectionToNewLayer(TFlowImage &image, int32_t index, int32_t maskIndex, bool separate, bool record)
+{
+    CLayerData *source = LayerAt(index);
+    if (maskIndex < 0)
+        maskIndex = masks_->CurrentIndex();
+    const CMaskData *mask = masks_->At(maskIndex);
+    if (!source || !source->Image() || !mask || !mask->IsPresent() || !layers_->CanAdd())
+        return false;
+    std::unique_ptr<CLayerData> lifted = CopyKeptByMask(*source, *mask);
+    // The source's alpha as it was, for the record to swap back.
+    std::vector<uint8_t> alpha;
+    try {
+        alpha.resize(size_t(source->Image()->Width()) * size_t(source->Image()->Height()));
+    } catch (const std::bad_alloc &) {
+        lifted.reset();
+    }
+    if (!lifted || !source->Image()->ReadAlpha({0, 0, source->Image()->Width(), source->Image()->Height()}, alpha.data())) {
+        Messages().Warning(kOutOfMemory);
+        return false;
+    }
+    if (record)
+        events_->RecordSelectionToLayer({uint16_t(index), uint16_t(maskIndex)},
+                                        {uint16_t(index), uint16_t(maskIndex), separate ? 1 : 0, 0});
+    const int32_t at = layers_->InsertExisting(index + 1, std::move(lifted));
+    if (at < 0) {
+        WithdrawEvent();
+        return false;
+    }
+    layers_->NameFromCounter(at, 1);
+    if (separate)
+        CutByMask(*source, *mask, 1);
+    source->UpdateThumbnail();
+    if (record) {
+        PushStructureUndo(UndoKind::SelectionToLayer, layers_->SerialAt(at), {}, {source->serial, 0, 0, 0}, std::move(alpha));
+        SetModified(true);
+    }
+    StackChanged(image, at);
+    return true;
 }
 
 bool TPaper::ReplaceLayer(TFlowImage &image, int32_t index, std::unique_ptr<CLayerData> layer, UndoKind kind,

@@ -7,6 +7,8 @@
 
 #include "pixkit.h"
 
+#include <utility>
+
 namespace pv {
 
 using namespace events;
@@ -60,6 +62,16 @@ SEdgeRect BoxOf(const Rect &area) { return {area.left, area.top, area.right, are
 bool EventPlayer::ApplySelection(const Packet &packet)
 {
     switch (packet.Id()) {
+    case PacketId::SelectionToLayerDone: {
+        // The command's first packet named the same layer and selection.
+        const auto done = DecodePayload<PacketId::SelectionToLayerDone>(packet.payload);
+        const std::optional<IndexPairRecord> first = std::exchange(selectionToLayer_, std::nullopt);
+        if (!done || !first || first->first != done->first || first->second != done->second ||
+            !paper_.SelectionToNewLayer(image_, done->first, done->second, done->value1 != 0, false))
+            return false;
+        redrawHints_ |= redraw_hint::kLayerList | redraw_hint::kPreview;
+        return true;
+    }
     case PacketId::SelectRect:
     case PacketId::SelectEllipse: {
         const auto shape = DecodePayload<SelectShapeRecord>(packet.payload);

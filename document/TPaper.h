@@ -248,6 +248,9 @@ public:
     bool MergeVisible(TFlowImage &image, bool record);
     // Only for a layer with a hidden area: the layer cut to the paper.
     bool CutOutside(TFlowImage &image, int32_t index, bool record);
+    // The layer's pixels inside a selection (maskIndex -1: the current one) copied to a new
+    // layer above it; separate takes them out of the layer too.
+    bool SelectionToNewLayer(TFlowImage &image, int32_t index, int32_t maskIndex, bool separate, bool record);
 
     // ---- the canvas (PaperCanvas.cpp). Sizes are 1..kMaxCanvasSide a side. The first three
     // keep the old layer stack for undo; without memory for both the user may go on without

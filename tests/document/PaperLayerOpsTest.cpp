@@ -192,6 +192,8 @@ TEST(PaperLayerOps, PixelOperationsReplayUndoAndRedo)
                        return paper.MoveLayerWithSelection(image, 1, -4, 3, -1, true);
                    }},
                   {"rebuilt with the selection", [&] { return paper.MoveLayerWithSelection(image, 1, 20, 0, -1, true); }},
+                  {"selection copied to a new layer", [&] { return paper.SelectionToNewLayer(image, 0, -1, false, true); }},
+                  {"selection separated to a new layer", [&] { return paper.SelectionToNewLayer(image, 1, -1, true, true); }},
                   {"cut", [&] { return paper.CutSelection(image, 1, -1, true); }},
                   {"cleared", [&] { return paper.ClearLayer(image, 0, true); }},
               });
