@@ -299,6 +299,34 @@ TEST(PaperLayerOps, WithoutUndoTheCanvasChangesWithoutAQuestionOrHistory)
     EXPECT_TRUE(p.messages.warnings.empty());
 }
 
+TEST(PaperLayerOps, FlipsKeepNoPixelsAndAPaperSizedLayerMovedIsRebuilt)
+{
+    Picture p;
+    TPaper &paper = *p.paper;
+    ASSERT_TRUE(paper.InitPaper("records", p.image, 72, 20, 10, 20, 10));
+    p.pen.ApplyDefaults(kPenPencil);
+    ASSERT_TRUE(paper.FillShape(p.image, p.pen, Figure::Rectangle, {0, 0}, {5, 10}, true));
+    const std::vector<uint32_t> painted = Pixels(*paper.LayerAt(0)->Image());
+    ASSERT_TRUE(paper.TransformLayer(p.image, 0, UndoKind::FlipHorizontal, true));
+    const std::vector<uint32_t> flipped = Pixels(*paper.LayerAt(0)->Image());
+    ASSERT_TRUE(paper.TransformLayer(p.image, 0, UndoKind::FlipHorizontal, true));
+    EXPECT_FALSE(paper.UndoManager()->PeekUndo()->HoldsPixels());
+    int32_t layer = 0;
+    SEdgeRect rect;
+    ASSERT_TRUE(paper.Undo(p.image, layer, rect));
+    EXPECT_EQ(flipped, Pixels(*paper.LayerAt(0)->Image()));
+    EXPECT_NE(painted, flipped);
+    EXPECT_FALSE(paper.UndoManager()->PeekUndo()->HoldsPixels());
+
+    // The layer covers the paper exactly: one pixel right leaves its left column uncovered.
+    ASSERT_TRUE(paper.MoveLayer(p.image, 0, 1, 0, true));
+    EXPECT_EQ(UndoKind::LayerTransform, paper.UndoManager()->PeekUndo()->kind);
+    EXPECT_EQ(21, paper.LayerAt(0)->Image()->Width());
+    // A layer larger than the paper moves by its offset alone.
+    ASSERT_TRUE(paper.MoveLayer(p.image, 0, -1, 0, true));
+    EXPECT_EQ(UndoKind::LayerOffset, paper.UndoManager()->PeekUndo()->kind);
+}
+
 TEST(PaperLayerOps, RefusedOperationsRecordNothing)
 {
     Picture p;
