@@ -110,11 +110,11 @@ bool CUndoMngrEx::PushStructureRecord(UndoKind kind, int32_t layerSerial, UndoKe
 }
 
 bool CUndoMngrEx::PushMaskRecord(UndoKind kind, const CLayerData &layer, int32_t maskIndex, UndoKeep keep, UndoValues values,
-                                 std::string newName)
+                                 std::string newName, int32_t currentBefore)
 {
     if (!Enabled())
         return false;
-    return PushNewRecord(MakeMaskRecord(*this, kind, layer, maskIndex, std::move(keep), values, std::move(newName)));
+    return PushNewRecord(MakeMaskRecord(*this, kind, layer, maskIndex, std::move(keep), values, std::move(newName), currentBefore));
 }
 
 bool CUndoMngrEx::Undo(int32_t &layerIndex, CLayerData *layer, SEdgeRect &rect) { return Apply(true, layerIndex, layer, rect); }

@@ -44,8 +44,10 @@ public:
     bool PushStructureRecord(UndoKind kind, int32_t layerSerial, UndoKeep keep, UndoValues values = {},
                              std::vector<uint8_t> bytes = {}, std::vector<int32_t> numbers = {});
     // Mask kinds (see UndoMasks.cpp): the mask at maskIndex, the rectangle that of the layer.
+    // With currentBefore (the current mask the operation was given), undo and redo make current
+    // what was current before and after it.
     bool PushMaskRecord(UndoKind kind, const CLayerData &layer, int32_t maskIndex, UndoKeep keep, UndoValues values = {},
-                        std::string newName = {});
+                        std::string newName = {}, int32_t currentBefore = -1);
 
     const CUndoData *PeekUndo() const { return undo_.Newest(); }
     const CUndoData *PeekRedo() const { return redo_.Newest(); }

@@ -231,13 +231,12 @@ bool TPaper::MoveLayerAndMask(TFlowImage &image, int32_t index, int32_t dx, int3
         Messages().Warning(kLayerCommandFailed);
         return false;
     }
-    // The masks are cut to the paper after the move, which makes the moved one anew: its
-    // record names the mask that results.
+    // The mask moves whole, also where it leaves the paper, so that moving back (or undoing)
+    // gives it back as it was.
     const CMaskData *mask = nullptr;
     if (maskIndex >= 0) {
         masks_->At(maskIndex)->ox -= dx;
         masks_->At(maskIndex)->oy -= dy;
-        ClipMasksToPaper();
         MasksChanged();
         mask = masks_->At(maskIndex);
     }

@@ -229,7 +229,7 @@ void TPaper::RecordMaskChange(PacketId id, const events::IndexPairValuesRecord &
     if (undo_ && ActiveLayer()) {
         UndoKeep keep;
         keep.mask = std::move(replaced);
-        Pushed(undo_->PushMaskRecord(kind, *ActiveLayer(), index, std::move(keep), values));
+        Pushed(undo_->PushMaskRecord(kind, *ActiveLayer(), index, std::move(keep), values, {}, selectionBefore));
     }
 }
 

@@ -204,12 +204,6 @@ bool TPaper::Step(TFlowImage &image, bool undoing, int32_t &layerIndex, SEdgeRec
     return stepped;
 }
 
-void TPaper::ClipMasksToPaper()
-{
-    for (int32_t i = 0; i < masks_->Count(); ++i)
-        masks_->CropToPaper(i);
-}
-
 void TPaper::RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerIndex, SEdgeRect rect)
 {
     uint16_t flags = UndoFlagsOf(int(kind));
@@ -223,10 +217,10 @@ void TPaper::RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerInd
         host_.RefreshSelectionWindow();
         host_.RefreshPreviewWindow();
         host_.UpdateTitle();
-        if (flags & UndoFlag::ClipMasksToPaper) {
+        // Masks are not cut to the new paper: a selection moved off the paper and back, or
+        // undone across a crop, must come back whole.
+        if (flags & UndoFlag::ClipMasksToPaper)
             host_.InvalidateAll();
-            ClipMasksToPaper();
-        }
         return;
     }
     if (layerIndex != ActiveLayerIndex() && !(flags & UndoFlag::KeepActiveLayer))
@@ -240,8 +234,6 @@ void TPaper::RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerInd
         image.coverage.Fill(0);
     }
     if (flags & UndoFlag::MasksChanged) {
-        if (flags & UndoFlag::ClipMasksToPaper)
-            ClipMasksToPaper();
         if (flags & UndoFlag::RefreshLayerWindow)
             flags &= uint16_t(~UndoFlag::MasksChanged);
         else
@@ -250,9 +242,11 @@ void TPaper::RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerInd
     }
     if (!(flags & UndoFlag::MasksChanged)) {
         const CLayerData *layer = layers_->At(layerIndex);
-        if (!(flags & UndoFlag::NoPixelRefresh) && UndoTypeOf(int(kind)) == UndoType::Structure) {
-            // A layer came or went or was replaced: its old and new places both need the
-            // picture composed again, and the record's rectangle is on the paper, not the layer.
+        const UndoType type = UndoTypeOf(int(kind));
+        if (!(flags & UndoFlag::NoPixelRefresh) && (type == UndoType::Structure || type == UndoType::Transform)) {
+            // A layer came, went, was replaced or turned whole (a flip moves its window on the
+            // paper; the visible-layer forms change every visible layer): the picture is
+            // composed again everywhere.
             RecomposeAll();
         } else if (!(flags & UndoFlag::NoPixelRefresh) && layer) {
             if (flags & UndoFlag::RefreshChangedTiles)

@@ -463,7 +463,6 @@ private:
     void RenderSquare(SEdgeRect square, int32_t clientW, int32_t clientH);
     // The visible layers composed over what the stage holds for a paper block at its (0, 0).
     void ComposeLayers(TMTC &stage, SExtent block) const;
-    void ClipMasksToPaper();
 
     PaperHost &host_;
     DabEngine engine_ = DabEngine::Current;

@@ -5,6 +5,7 @@
 #include "document/UndoRecords.h"
 #include "selection/CMaskMngr.h"
 
+#include <cstring>
 #include <new>
 
 namespace pv {
@@ -40,7 +41,12 @@ std::unique_ptr<CUndoData> MakeAttributeRecord(CUndoMngrEx &mngr, const CLayerDa
         switch (kind) {
         case UndoKind::PaperColour: record->values[0] = int32_t(mngr.Paper()->PaperColour()); break;
         case UndoKind::Opacity: record->values[0] = layer->opacity; break;
-        case UndoKind::Dither: record->values = {layer->dither, layer->ditherAmount, 0, 0}; break;
+        case UndoKind::Dither:
+            // The random state too: the dither's pattern follows it.
+            record->values = {layer->dither, layer->ditherAmount, 0, 0};
+            record->raw.resize(sizeof(SRandomRecord));
+            std::memcpy(record->raw.data(), &layer->random, sizeof(SRandomRecord));
+            break;
         case UndoKind::BlendMode: record->values[0] = layer->blendMode; break;
         case UndoKind::Visibility: record->values[0] = layer->visible; break;
         case UndoKind::Protection: record->values[0] = layer->protectTransparency; break;
@@ -81,8 +87,14 @@ bool ApplyAttributeRecord(CUndoMngrEx &mngr, CUndoData &record, CLayerData *laye
         v0 = old;
         break;
     case UndoKind::Dither: {
+        if (record.raw.size() != sizeof(SRandomRecord))
+            return false;
         const int32_t oldOn = layer->dither, oldAmount = layer->ditherAmount;
-        layer->SetDither(v0 != 0, uint8_t(v1), layer->random);
+        const SRandomRecord oldRandom = layer->random;
+        SRandomRecord random;
+        std::memcpy(&random, record.raw.data(), sizeof random);
+        layer->SetDither(v0 != 0, uint8_t(v1), random);
+        std::memcpy(record.raw.data(), &oldRandom, sizeof oldRandom);
         v0 = oldOn;
         v1 = oldAmount;
         break;

@@ -10,6 +10,8 @@
 //   51     move            — {dx, dy} the distance moved
 //   52     selection flags — {flags before, flags after} (UndoPaper::kSelection...)
 //   54     name            — oldName, newName
+// numbers holds, when the pusher gave it, the current mask before and after the operation,
+// made current again by undo and redo.
 #include "document/CLayerData.h"
 #include "document/CUndoMngrEx.h"
 #include "document/UndoRecords.h"
@@ -61,8 +63,8 @@ bool ApplyToMasks(CMaskMngr &masks, UndoPaper &paper, CUndoData &r, bool undoing
     case UndoKind::CombineMasks:
         if (!StillThere(masks, r) || !r.kept.mask)
             return false;
+        r.kept.mask->serial = r.values[1]; // the versions of one selection share its serial
         r.kept.mask = masks.Replace(r.values[0], std::move(r.kept.mask));
-        r.values[1] = masks.At(r.values[0])->serial;
         return true;
     case UndoKind::SelectMask:
         return masks.At(undoing ? r.values[2] : r.values[3]) && masks.Select(undoing ? r.values[2] : r.values[3]);
@@ -77,7 +79,6 @@ bool ApplyToMasks(CMaskMngr &masks, UndoPaper &paper, CUndoData &r, bool undoing
         if (!StillThere(masks, r))
             return false;
         masks.Invert(r.values[0]); // the version it hands back is the one the record undoes
-        r.values[1] = masks.At(r.values[0])->serial;
         return true;
     case UndoKind::MoveMask: {
         if (!StillThere(masks, r))
@@ -103,7 +104,7 @@ bool ApplyToMasks(CMaskMngr &masks, UndoPaper &paper, CUndoData &r, bool undoing
 } // namespace
 
 std::unique_ptr<CUndoData> MakeMaskRecord(CUndoMngrEx &mngr, UndoKind kind, const CLayerData &layer, int32_t maskIndex,
-                                          UndoKeep keep, UndoValues values, std::string newName)
+                                          UndoKeep keep, UndoValues values, std::string newName, int32_t currentBefore)
 {
     if (UndoTypeOf(int(kind)) != UndoType::Mask || !mngr.Paper())
         return nullptr;
@@ -124,6 +125,8 @@ std::unique_ptr<CUndoData> MakeMaskRecord(CUndoMngrEx &mngr, UndoKind kind, cons
             record->newName = std::move(newName);
         }
         record->kept.mask = std::move(kept);
+        if (currentBefore >= 0)
+            record->numbers = {currentBefore, masks.CurrentIndex()};
         return record;
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -135,6 +138,11 @@ bool ApplyMaskRecord(CUndoMngrEx &mngr, CUndoData &record, bool undoing, SEdgeRe
     UndoPaper *paper = mngr.Paper();
     if (!paper || !ApplyToMasks(paper->Masks(), *paper, record, undoing))
         return false;
+    if (record.numbers.size() == 2) {
+        const int32_t current = record.numbers[undoing ? 0 : 1];
+        if (paper->Masks().At(current))
+            paper->Masks().Select(current);
+    }
     paper->MasksChanged();
     rect = ToEdge(record.rect);
     return true;

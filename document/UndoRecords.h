@@ -34,7 +34,7 @@ bool ApplyStructureRecord(CUndoMngrEx &mngr, CUndoData &record, bool undoing, in
 
 // Mask records (type 6).
 std::unique_ptr<CUndoData> MakeMaskRecord(CUndoMngrEx &mngr, UndoKind kind, const CLayerData &layer, int32_t maskIndex,
-                                          UndoKeep keep, UndoValues values, std::string newName);
+                                          UndoKeep keep, UndoValues values, std::string newName, int32_t currentBefore);
 bool ApplyMaskRecord(CUndoMngrEx &mngr, CUndoData &record, bool undoing, SEdgeRect &rect);
 
 } // namespace pv

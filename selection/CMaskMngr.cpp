@@ -146,7 +146,10 @@ std::unique_ptr<CMaskData> CMaskMngr::Install(int32_t index, std::unique_ptr<CMa
 {
     if (!mask)
         return nullptr;
+    // A new version of the same selection: its name, and its serial, by which the history
+    // finds the selection whatever has been done to it since.
     mask->name = At(index)->name;
+    mask->serial = At(index)->serial;
     mask->UpdateThumbnail();
     return Replace(index, std::move(mask));
 }
@@ -271,8 +274,6 @@ std::unique_ptr<CMaskData> CMaskMngr::CropToPaper(int32_t index)
     auto mask = NewMask(keep);
     if (!mask || !Fill(*mask, [&](int32_t x, int32_t y) { return old->ValueAt(x, y); }))
         return nullptr;
-    // The same selection, only cut: records that name it by serial still find it.
-    mask->serial = old->serial;
     return Install(index, std::move(mask));
 }
 
