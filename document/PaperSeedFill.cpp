@@ -30,6 +30,12 @@ std::optional<SeedFillRegion> Run(CSeedFillCore &fill, SeedFillRegion region, SP
         fill.FillInterior();
     if (!fill.FilledBox(region.box))
         return std::nullopt;
+    if (options.antiAlias) {
+        // The softened outline reaches one pixel past the filled runs.
+        SEdgeRect &b = region.box;
+        b = {std::max(b.left - 1, 0), std::max(b.top - 1, 0), std::min(b.right + 1, region.region->Width()),
+             std::min(b.bottom + 1, region.region->Height())};
+    }
     return region;
 }
 

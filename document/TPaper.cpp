@@ -370,24 +370,34 @@ bool TPaper::EndStroke(TFlowImage &image, const TStroke &pen, const StrokeTrack 
         }
     } over{*this};
     CLayerData *layer = LayerAt(pen.layerIndex());
-    if (!layer)
+    if (!layer || !layer->Image())
         return false;
-    rect = {};
+    // The stroke in layer coordinates, and the part of it the layer can hold.
+    SExtent drawn{};
     if (!track.StrokeEmpty()) {
-        rect = track.StrokeExtent();
-        rect.x += layer->offsetX;
-        rect.y += layer->offsetY;
+        drawn = track.StrokeExtent();
+        drawn.x += layer->offsetX;
+        drawn.y += layer->offsetY;
     }
+    // A stroke that misses the layer is still a step, with a record of nothing, as a click is.
+    rect = drawn;
+    if (!ClipToImage(rect, layer->Image()->Width(), layer->Image()->Height()))
+        rect = {};
     if (record) {
         events_->EndStroke(); // closes the step before the undo record, which the step matches
         PushRegionUndo(pen.layerIndex(), rect, UndoKind::Stroke); // the layer still holds the pixels from before
     }
     // Committed with or without a record: the work image holds the only copy of the stroke.
     const bool committed = rect.width <= 0 || image.CommitRect(*layer, rect);
-    if (PenKindOf(pen.kind()).drawsCoverage)
-        image.ClearCoverage(rect);
-    if (!track.StrokeEmpty())
+    if (PenKindOf(pen.kind()).drawsCoverage && drawn.width > 0)
+        image.ClearCoverage(drawn);
+    if (!track.StrokeEmpty()) {
+        // What was shown of the stroke beyond the layer goes: the picture is composed again
+        // without the work image wherever the stroke was drawn.
+        strokeImage_ = nullptr;
+        Recompose(ToEdge(track.StrokeExtent()));
         UpdateThumbnails(false, pen.layerIndex(), ToEdge(track.StrokeExtent()));
+    }
     return committed;
 }
 
