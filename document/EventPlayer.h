@@ -165,8 +165,6 @@ private:
     std::optional<events::IndexPairRecord> selectionToLayer_; // the first packet of that command
     events::FontRecord font_;
     std::string text_;
-    bool currentSeen_ = false;
-    events::CurrentRecord lastCurrent_;
 
     std::vector<events::StrokeSample> batch_;
     size_t nextSample_ = 0;

@@ -80,6 +80,7 @@ bool TPaper::ReplaceWholeStack(TFlowImage &image, const StackChange &change)
     }
     if (change.recordEvent)
         SetModified(true);
+    events_->ForgetCurrent();
     RefreshAfterStep(image, change.kind, ActiveLayerIndex(), {0, 0, width_, height_});
     return true;
 }
@@ -159,6 +160,7 @@ bool TPaper::TurnCanvas(TFlowImage &image, bool clockwise, bool record)
         PushStructureUndo(UndoKind::RotateCanvas, 0, {}, values);
         SetModified(true);
     }
+    events_->ForgetCurrent();
     RefreshAfterStep(image, UndoKind::RotateCanvas, ActiveLayerIndex(), {0, 0, width_, height_});
     return true;
 }

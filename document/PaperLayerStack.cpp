@@ -55,6 +55,7 @@ void TPaper::ClearToModeFill(CLayerData &layer) const
 void TPaper::StackChanged(TFlowImage &image, int32_t select)
 {
     layers_->SetActive(std::clamp(select, 0, LastLayerIndex()));
+    events_->ForgetCurrent();
     PrepareWorkImage(image, ActiveLayerIndex(), true);
     RecomposeAll();
     host_.RefreshLayerWindow();

@@ -121,6 +121,8 @@ bool TPaper::MaskCommand(PacketId id, const events::IndexPairValuesRecord &args,
         return false;
     if (record)
         RecordMaskChange(id, args, current, change->kind, change->index, std::move(change->replaced), change->values);
+    if (masks.CurrentIndex() != current)
+        events_->ForgetCurrent();
     return Changed();
 }
 

@@ -186,17 +186,14 @@ bool EventPlayer::ApplyTone(const Packet &packet)
 
 bool EventPlayer::ApplyCurrent(const CurrentRecord &current)
 {
-    const bool layerChanged = !currentSeen_ || current.layer != lastCurrent_.layer;
-    const bool selectionChanged = !currentSeen_ || current.selection != lastCurrent_.selection;
-    currentSeen_ = true;
-    lastCurrent_ = current;
-    if (layerChanged && current.layer != CurrentRecord::kKeep && current.layer != paper_.ActiveLayerIndex()) {
+    // Applied wherever it differs from the paper: an operation may have moved the active layer
+    // or the current selection since the same values were last read.
+    if (current.layer != CurrentRecord::kKeep && current.layer != paper_.ActiveLayerIndex()) {
         if (!paper_.SelectLayer(image_, current.layer))
             return false;
         redrawHints_ |= redraw_hint::kLayerList;
     }
-    if (selectionChanged && current.selection != CurrentRecord::kKeep &&
-        current.selection != paper_.Masks().CurrentIndex()) {
+    if (current.selection != CurrentRecord::kKeep && current.selection != paper_.Masks().CurrentIndex()) {
         if (!paper_.Masks().Select(current.selection))
             return false;
         redrawHints_ |= redraw_hint::kSelectionList;

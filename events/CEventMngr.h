@@ -139,6 +139,10 @@ public:
     bool StrokeOpen() const { return strokeOpen_; }
     int32_t SamplesWritten() const { return samplesWritten_; }
 
+    // The paper's operation moved the active layer or the current selection itself: the next
+    // prefix writes Current whatever was written last.
+    void ForgetCurrent() { sentFlags_ &= ~SentBit(StateKind::Current); }
+
     // ---- undo coupling
     // Takes the newest step out of the stream again, as if it had never been written: for an
     // operation that failed after its event was recorded. The state it sent is sent again.
