@@ -13,6 +13,13 @@ bool TFlowImage::Reload(const CLayerData &layer, int32_t layerIndex)
     if (!image)
         return false;
     const bool ok = image->DrawInto(colour, {0, 0});
+    // Beyond the layer the work image holds nothing: pens that read their neighbourhood (the
+    // watercolour, the blurs) must not pick up what another layer left there.
+    const SEdgeRect beyond[] = {{image->Width(), 0, colour.Width(), colour.Height()},
+                                {0, image->Height(), std::min(image->Width(), colour.Width()), colour.Height()}};
+    for (const SEdgeRect &r : beyond)
+        if (r.right > r.left && r.bottom > r.top)
+            colour.FillRect(ToExtent(r), CBlockVMTC::kDefaultColour);
     coverage.Fill(0);
     loadedLayer = ok ? layerIndex : -1;
     return ok;
