@@ -96,9 +96,12 @@ bool TPaper::BucketFill(TFlowImage &image, const TStroke &pen, SPoint seed, cons
                       fill->box.bottom + layer->offsetY};
         if (!ClipBox(box, onLayer->Width(), onLayer->Height()))
             return false;
+        bool reaches = false;
         for (int32_t y = box.top; y < box.bottom; ++y)
             for (int32_t x = box.left; x < box.right; ++x)
-                onLayer->At(x, y) = fill->region->At(x - layer->offsetX, y - layer->offsetY);
+                reaches |= (onLayer->At(x, y) = fill->region->At(x - layer->offsetX, y - layer->offsetY)) != 0;
+        if (!reaches)
+            return false; // the region lies where the layer has no pixels
         fill->region = std::move(onLayer);
         fill->box = box;
         fill->origin = {-layer->offsetX, -layer->offsetY};

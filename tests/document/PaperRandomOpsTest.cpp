@@ -13,6 +13,8 @@
 #include "ReplayFixture.h"
 
 #include "raster/SLayerParam.h"
+#include "tools/CGradMngr.h"
+#include "tools/GradationTool.h"
 #include "tools/PenKinds.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +159,8 @@ public:
             &RandomPainter::AddLayer,      &RandomPainter::StackChange,    &RandomPainter::StackChange,
             &RandomPainter::Merge,         &RandomPainter::PixelOperation, &RandomPainter::PixelOperation,
             &RandomPainter::PixelOperation, &RandomPainter::Geometry,      &RandomPainter::Geometry,
-            &RandomPainter::SelectLayer,   &RandomPainter::PaperColour,
+            &RandomPainter::SelectLayer,   &RandomPainter::PaperColour,    &RandomPainter::Canvas,
+            &RandomPainter::Lift,          &RandomPainter::Gradation,
         };
         return (this->*kOperations[Uniform(0, int(std::size(kOperations)) - 1)])();
     }
@@ -544,6 +547,66 @@ private:
                         std::to_string(mask) + ")", [&] { return paper_.MoveLayerWithSelection(p_.image, index, dx, dy, mask, true); });
         }
         }
+    }
+
+    // The whole picture: a new canvas size about an anchor (9 is none), resampling (options 1
+    // and 2, and 3, which is none), cropping past the paper and turning it.
+    Attempt Canvas()
+    {
+        const int32_t width = Uniform(24, 90), height = Uniform(24, 90);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        switch (Uniform(0, 3)) {
+        case 0: {
+            const int anchor = Uniform(0, 9), option = Uniform(0, 1);
+            return Do("ResizeCanvas(" + size + ", anchor " + std::to_string(anchor) + ", option " + std::to_string(option) + ")",
+                      [&] { return paper_.ResizeCanvas(p_.image, width, height, anchor, option, true); });
+        }
+        case 1: {
+            const int option = Uniform(1, 3);
+            const bool older = Chance(30);
+            return Do("ResampleImage(" + size + ", option " + std::to_string(option) + (older ? ", older" : "") + ")",
+                      [&] { return paper_.ResampleImage(p_.image, width, height, option, older, true); });
+        }
+        case 2: {
+            const int32_t left = Uniform(-10, 30), top = Uniform(-10, 30);
+            const SEdgeRect rect{left, top, left + Uniform(Chance(5) ? -2 : 8, 60), top + Uniform(8, 60)};
+            return Do("Crop(" + std::to_string(rect.left) + ", " + std::to_string(rect.top) + ", " + std::to_string(rect.right) +
+                          ", " + std::to_string(rect.bottom) + ")",
+                      [&] { return paper_.Crop(p_.image, rect, true); });
+        }
+        default: {
+            const bool clockwise = Chance(50);
+            return Do(std::string("TurnCanvas(") + (clockwise ? "clockwise" : "anticlockwise") + ")",
+                      [&] { return paper_.TurnCanvas(p_.image, clockwise, true); });
+        }
+        }
+    }
+
+    // The selected pixels of a layer to a new layer, copied or taken out.
+    Attempt Lift()
+    {
+        const int32_t index = Layer(), mask = Chance(70) ? -1 : Mask();
+        const bool separate = Chance(50);
+        return Do("SelectionToNewLayer(" + std::to_string(index) + ", mask " + std::to_string(mask) +
+                      (separate ? ", separate" : ", copy") + ")",
+                  [&] { return paper_.SelectionToNewLayer(p_.image, index, mask, separate, true); });
+    }
+
+    // The gradation tool's drag with an entry of the default set at random settings.
+    Attempt Gradation()
+    {
+        const std::string pen = ChoosePen();
+        const int entry = Uniform(0, 4);
+        const GradSettings settings{uint8_t(Uniform(0, 2)), uint8_t(Uniform(0, 1)), uint8_t(Uniform(0, 1)), Uniform(1, 4)};
+        const SFillPoint a = Point(), b = Point();
+        return Do("FillGradation(" + pen + ", entry " + std::to_string(entry) + ", " + Text(a) + "-" + Text(b) + ")", [&] {
+            CGradMngr set;
+            set.CreateDefaultSet(GradSettings{});
+            CGradObj chosen = set.Entry(entry);
+            chosen.SetSettings(settings);
+            return ApplyGradationDrag(paper_.gradation, chosen, a.x, a.y, b.x, b.y, false) == GradationDrag::Fill &&
+                   paper_.FillGradation(p_.image, p_.pen, a, b, true);
+        });
     }
 
     Attempt SelectLayer()
