@@ -121,6 +121,20 @@ int32_t TPaper::AddLayerNamed(TFlowImage &image, int32_t index, int32_t width, i
     }));
 }
 
+int32_t TPaper::AddLayerOnTop(TFlowImage &image, int mode)
+{
+    if (!layers_->CanAdd() || mode < 0 || mode >= kLayerModeCount)
+        return -1;
+    std::unique_ptr<CLayerData> layer =
+        layers_->MakeLayer(LayerCount(), width_, height_, mode, !UsesCurrentEngine(), 255, true);
+    if (!layer) {
+        Messages().Warning(kOutOfMemory);
+        return -1;
+    }
+    ClearToModeFill(*layer);
+    return InsertNewLayer(image, LayerCount(), std::move(layer), {}, {});
+}
+
 bool TPaper::DeleteLayer(TFlowImage &image, int32_t index, bool record)
 {
     if (!LayerAt(index) || LayerCount() < 2)

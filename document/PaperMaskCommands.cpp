@@ -145,7 +145,7 @@ bool TPaper::SelectionToLayerAlpha(TFlowImage &image, int32_t layerIndex, int32_
 {
     CLayerData *layer = LayerAt(layerIndex);
     const CMaskData *mask = masks_->At(maskIndex < 0 ? masks_->CurrentIndex() : maskIndex);
-    if (!layer || !layer->Image() || !mask)
+    if (!layer || !layer->Image() || !mask || !mask->Image())
         return false;
     const SExtent whole{0, 0, layer->Image()->Width(), layer->Image()->Height()};
     if (record) {

@@ -237,6 +237,8 @@ public:
                      bool record);
     int32_t AddLayerNamed(TFlowImage &image, int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity,
                           uint32_t fillColour, const std::string &layerName, bool visible, bool record);
+    // A paper-size layer on top, cleared; never recorded (the oldest recordings' replay uses it).
+    int32_t AddLayerOnTop(TFlowImage &image, int mode);
     // Refused for the only layer.
     bool DeleteLayer(TFlowImage &image, int32_t index, bool record);
     // The copy goes above the layer and is selected.

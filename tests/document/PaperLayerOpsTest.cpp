@@ -367,6 +367,11 @@ TEST(PaperLayerOps, RefusedOperationsRecordNothing)
     EXPECT_FALSE(paper.MergeDown(p.image, 1, TPaper::kMergeRule, true));
     EXPECT_EQ(before, uint32_t(paper.Events().StepCount()));
     EXPECT_EQ(2, paper.LayerCount());
+
+    // The oldest recordings' layer on top is made but never recorded.
+    EXPECT_EQ(2, paper.AddLayerOnTop(p.image, kNormalMode));
+    EXPECT_EQ(before, uint32_t(paper.Events().StepCount()));
+    EXPECT_EQ(20, paper.LayerAt(2)->Image()->Width());
 }
 
 } // namespace
