@@ -1,6 +1,7 @@
 // The paper's layer operations: a recorded sequence of attribute and stack operations replays
 // on an empty paper to the same layers, and undoing all of it gives back the first picture
 // and redoing all of it the last; the rules that refuse an operation record nothing.
+#include "PictureState.h"
 #include "ReplayFixture.h"
 
 #include "raster/SLayerParam.h"
@@ -12,76 +13,6 @@ namespace pv::test {
 namespace {
 
 using events::PacketId;
-
-// Everything a layer operation may change: every layer's pixels, place and attributes.
-struct LayerState {
-    std::string name;
-    int32_t offsetX, offsetY, width, height;
-    bool visible, protect, dither;
-    uint8_t opacity, mode, ditherAmount;
-    std::vector<uint32_t> pixels;
-    bool operator==(const LayerState &) const = default;
-};
-
-struct PictureState {
-    int32_t width, height, active;
-    std::vector<LayerState> layers;
-    std::vector<uint32_t> composite;
-    // Each mask's values on the paper, and the current one: what a selection limits. (An
-    // undo may leave a mask's image a different size, cut to the paper.)
-    std::vector<std::vector<uint8_t>> masks;
-    int32_t currentMask;
-    bool operator==(const PictureState &) const = default;
-};
-
-std::vector<std::vector<uint8_t>> MaskValuesOnPaper(TPaper &paper)
-{
-    std::vector<std::vector<uint8_t>> all;
-    for (int32_t i = 0; i < paper.Masks().Count(); ++i) {
-        const CMaskData &mask = *paper.Masks().At(i);
-        std::vector<uint8_t> values;
-        for (int32_t y = 0; y < paper.Height(); ++y)
-            for (int32_t x = 0; x < paper.Width(); ++x)
-                values.push_back(mask.IsPresent() ? mask.ValueAt(x, y) : 0);
-        all.push_back(std::move(values));
-    }
-    return all;
-}
-
-PictureState StateOf(TPaper &paper)
-{
-    PictureState s{paper.Width(),         paper.Height(),           paper.ActiveLayerIndex(), {}, CompositePixels(paper),
-                   MaskValuesOnPaper(paper), paper.Masks().CurrentIndex()};
-    for (int32_t i = 0; i < paper.LayerCount(); ++i) {
-        const CLayerData &l = *paper.LayerAt(i);
-        s.layers.push_back({l.name, l.offsetX, l.offsetY, l.Image()->Width(), l.Image()->Height(), l.visible,
-                            l.protectTransparency, l.dither, l.opacity, uint8_t(l.Mode()), l.ditherAmount,
-                            Pixels(*l.Image())});
-    }
-    return s;
-}
-
-// Names what differs, for a failure message that says more than two byte dumps. An undo
-// selects the layer its record concerns, so the active layer is compared only when asked.
-std::string Difference(const PictureState &a, const PictureState &b, bool withActive = true)
-{
-    if (a.width != b.width || a.height != b.height)
-        return "paper size";
-    if (withActive && a.active != b.active)
-        return "active layer " + std::to_string(a.active) + " / " + std::to_string(b.active);
-    if (a.layers.size() != b.layers.size())
-        return "layer count " + std::to_string(a.layers.size()) + " / " + std::to_string(b.layers.size());
-    for (size_t i = 0; i < a.layers.size(); ++i) {
-        const LayerState &x = a.layers[i], &y = b.layers[i];
-        if (x.pixels != y.pixels)
-            return "pixels of layer " + std::to_string(i);
-        if (!(x == y))
-            return "attributes of layer " + std::to_string(i) + " (" + x.name + " / " + y.name + ")";
-    }
-    if (a.masks != b.masks || a.currentMask != b.currentMask)
-        return "masks";
-    return a.composite != b.composite ? "composite" : "";
-}
 
 // Runs the operations in order, then requires each undo to give back the picture from before
 // its operation and each redo the picture after it, and the recording to replay to the last.
