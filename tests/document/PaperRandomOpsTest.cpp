@@ -115,7 +115,12 @@ private:
         return out.str();
     }
     static std::string Text(SFillPoint a) { return "(" + Text(a.x) + ", " + Text(a.y) + ")"; }
-    static std::string Text(SPoint a) { return "(" + std::to_string(a.x) + ", " + std::to_string(a.y) + ")"; }
+    static std::string Text(SPoint a)
+    {
+        std::ostringstream out;
+        out << '(' << a.x << ", " << a.y << ')';
+        return out.str();
+    }
     static std::string Text(const std::vector<SPoint> &points)
     {
         std::string text;

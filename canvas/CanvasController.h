@@ -1,0 +1,48 @@
+// CanvasController: a canvas window's mouse, tablet and keyboard input turned into operations
+// on its paper. The left button draws with the pen; a second button pressed during a drag
+// cancels it (a stroke in progress ends as one step) with a beep; the keys clear, erase, fill
+// and zoom. Nothing that edits runs while a stroke is open or a recording is being replayed.
+#pragma once
+
+#include "canvas/CanvasInput.h"
+#include "canvas/CanvasPort.h"
+#include "canvas/StrokeInput.h"
+
+namespace pv {
+
+namespace input_flag {
+constexpr uint16_t kLeft = 0x0001, kRight = 0x0002, kMiddle = 0x0004, kPressed = 0x0008, kMoved = 0x0010;
+} // namespace input_flag
+
+class CanvasController {
+public:
+    CanvasController(TPaper &paper, TFlowImage &image, TStroke &pen, CanvasPort &window)
+        : paper_(paper), pen_(pen), window_(window), stroke_(paper, image, pen), image_(image)
+    {
+    }
+
+    void MouseDown(MouseButton button, const PointerEvent &event);
+    void MouseMove(const PointerEvent &event);
+    void MouseUp(MouseButton button, const PointerEvent &event);
+    void Key(CanvasKey key, uint8_t modifiers, bool autoRepeat);
+
+    uint16_t InputFlags() const { return flags_; }
+    bool StrokeInProgress() const { return stroke_.Drawing(); }
+    // Whether a command may change the paper now (with record).
+    bool EditAllowed() const { return !stroke_.Drawing() && !window_.Playing(); }
+
+private:
+    // The window point on the paper, in paper pixels.
+    void ToPaper(const PointerEvent &event, float &x, float &y) const;
+    void CancelDrag();
+
+    TPaper &paper_;
+    TStroke &pen_;
+    CanvasPort &window_;
+    StrokeInput stroke_;
+    TFlowImage &image_;
+    uint16_t flags_ = 0;
+    float lastX_ = 0, lastY_ = 0; // the last paper point of the left drag
+};
+
+} // namespace pv

@@ -1,0 +1,123 @@
+// The canvas controller without a window: the stroke-input filter's minimum distance by zoom
+// step and its point cap, modifiers that never start a stroke, a second button ending a
+// stroke as one step, and keys that edit only when nothing is being drawn or replayed.
+#include "canvas/CanvasController.h"
+#include "document/PaperHost.h"
+#include "tools/PenKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace pv::test {
+namespace {
+
+class FakeWindow : public CanvasPort {
+public:
+    int32_t ClientWidth() const override { return 200; }
+    int32_t ClientHeight() const override { return 150; }
+    bool Playing() const override { return playing; }
+    void Beep() override { ++beeps; }
+    void ZoomAtCentre(bool in) override { zooms += in ? 1 : -1; }
+    bool playing = false;
+    int beeps = 0, zooms = 0;
+};
+
+struct Canvas {
+    Canvas() : paper(TPaper::CreatePaper(host, 8, pen))
+    {
+        EXPECT_TRUE(paper && paper->InitPaper("canvas", image, 72, 200, 150, 200, 150));
+        pen.ApplyDefaults(kPenPencil);
+    }
+    int32_t Steps() const { return paper->Events().StepCount(); }
+    HeadlessPaperHost host;
+    TStroke pen;
+    TFlowImage image;
+    std::unique_ptr<TPaper> paper;
+    FakeWindow window;
+};
+
+TEST(StrokeInput, PointsCloserThanTheZoomsMinimumAreDropped)
+{
+    const struct {
+        int zoomStep;
+        float step;
+        bool kept;
+    } cases[] = {{-2, 3.5f, false}, {-2, 4.5f, true}, {-1, 3.0f, false}, {-1, 3.5f, true}, {0, 3.5f, true}, {0, 2.0f, false}, {3, 2.5f, true}};
+    for (const auto &c : cases) {
+        Canvas canvas;
+        canvas.paper->view.SetZoomStep(c.zoomStep);
+        StrokeInput input(*canvas.paper, canvas.image, canvas.pen);
+        ASSERT_TRUE(input.Down(10, 10, 1, 0, false));
+        ASSERT_TRUE(input.Move(20, 10, 1)); // the second point is always taken
+        EXPECT_EQ(c.kept, input.Move(20 + c.step, 10, 1)) << "zoom step " << c.zoomStep << ", " << c.step << " pixels";
+        EXPECT_TRUE(input.Up(40, 10));
+    }
+}
+
+TEST(StrokeInput, AModifierOrAReplayNeverStartsAStroke)
+{
+    Canvas canvas;
+    StrokeInput input(*canvas.paper, canvas.image, canvas.pen);
+    for (const uint8_t held : {modifier::kShift, modifier::kCtrl, modifier::kAlt, modifier::kSpace})
+        EXPECT_FALSE(input.Down(10, 10, 1, held, false));
+    EXPECT_FALSE(input.Down(10, 10, 1, 0, true));
+    EXPECT_FALSE(input.Drawing());
+}
+
+TEST(StrokeInput, TheStrokeEndsAtItsPointCap)
+{
+    Canvas canvas;
+    const int32_t steps = canvas.Steps();
+    StrokeInput input(*canvas.paper, canvas.image, canvas.pen);
+    ASSERT_TRUE(input.Down(0, 0, 1, 0, false));
+    for (int32_t i = 1; i < StrokeInput::kMaxPoints; ++i)
+        ASSERT_TRUE(input.Move(float(i % 2 ? 100 : 10), 50, 1)) << i;
+    EXPECT_TRUE(input.Drawing());
+    EXPECT_FALSE(input.Move(150, 50, 1)) << "the 60,001st point";
+    EXPECT_FALSE(input.Drawing());
+    EXPECT_EQ(steps + 1, canvas.Steps());
+}
+
+TEST(CanvasController, ASecondButtonEndsTheStrokeAsOneStep)
+{
+    Canvas canvas;
+    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window);
+    const int32_t steps = canvas.Steps();
+    controller.MouseDown(MouseButton::Left, {20, 20});
+    controller.MouseMove({60, 40});
+    ASSERT_TRUE(controller.StrokeInProgress());
+    controller.MouseDown(MouseButton::Right, {60, 40});
+    EXPECT_FALSE(controller.StrokeInProgress());
+    EXPECT_EQ(1, canvas.window.beeps);
+    EXPECT_EQ(steps + 1, canvas.Steps());
+    EXPECT_EQ(1, canvas.paper->UndoManager()->UndoCount());
+    controller.MouseUp(MouseButton::Left, {60, 40}); // the cancelled drag's release does nothing
+    EXPECT_EQ(steps + 1, canvas.Steps());
+}
+
+TEST(CanvasController, KeysEditOnlyWhenNothingIsDrawnOrReplayed)
+{
+    Canvas canvas;
+    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window);
+    const int32_t steps = canvas.Steps();
+    controller.MouseDown(MouseButton::Left, {20, 20});
+    controller.Key(CanvasKey::Delete, 0, false);
+    controller.Key(CanvasKey::Insert, 0, false);
+    EXPECT_TRUE(controller.StrokeInProgress()) << "no packet in the middle of the stroke";
+    controller.MouseUp(MouseButton::Left, {30, 20});
+    EXPECT_EQ(steps + 1, canvas.Steps());
+    canvas.window.playing = true;
+    controller.Key(CanvasKey::Insert, 0, false);
+    EXPECT_EQ(steps + 1, canvas.Steps());
+    canvas.window.playing = false;
+    controller.Key(CanvasKey::Insert, 0, false);
+    controller.Key(CanvasKey::Backspace, 0, true); // repeated: ignored
+    controller.Key(CanvasKey::Backspace, 0, false);
+    EXPECT_EQ(steps + 3, canvas.Steps());
+    controller.Key(CanvasKey::ZoomIn, modifier::kCtrl, false);
+    EXPECT_EQ(1, canvas.window.zooms);
+}
+
+} // namespace
+} // namespace pv::test
