@@ -312,6 +312,13 @@ void CAppProfile::Save(SettingsStore &store) const
     }
 }
 
+PixelSize PresetPixels(const PaperPreset &preset)
+{
+    const double perUnit = preset.unit == 1 ? preset.dpi : preset.unit == 2 ? preset.dpi / 2.54 : 1.0;
+    const auto side = [&](float value) { return int32_t(std::clamp(std::trunc(double(value) * perUnit), 8.0, 10000.0)); };
+    return {side(preset.w), side(preset.h)};
+}
+
 GradSettings CAppProfile::TwoColourGradation() const
 {
     return {uint8_t(gradType), uint8_t(gradMap), uint8_t(gradRep), gradRepCnt};

@@ -37,6 +37,13 @@ struct PaperPreset {
     float w = 640.0f, h = 480.0f;
 };
 
+// A preset's size in pixels: inches and centimetres at its resolution, truncated; each side
+// kept to 8..10000.
+struct PixelSize {
+    int32_t width, height;
+};
+PixelSize PresetPixels(const PaperPreset &preset);
+
 class CAppProfile {
 public:
     static constexpr int32_t kCurrentVersion = 11;

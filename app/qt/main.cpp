@@ -69,7 +69,7 @@ int main(int argc, char **argv)
         return 1;
     const QString title = QString::fromStdString(pv::ApplicationTitle(false));
     QApplication::setApplicationDisplayName(title);
-    pv::ShellWindow window(title, files);
+    pv::ShellWindow window(title, files, session, dialogs);
     QObject::connect(&instance, &pv::SingleInstance::FilesArrived, &window, [&window](const QStringList &paths) {
         window.OpenFiles(paths);
         window.BringToFront();

@@ -138,6 +138,24 @@ TEST(AppProfile, StoredValuesAreKeptToTheirRanges)
     EXPECT_EQ("/opt/pv/bin", p.loadPath);
 }
 
+TEST(AppProfile, PresetsInPixels)
+{
+    const struct {
+        PaperPreset preset;
+        int32_t width, height;
+    } cases[] = {
+        {{0, 72, 640.7f, 480}, 640, 480},
+        {{1, 300, 8.27f, 11.69f}, 2481, 3506}, // 11.69 as a float lies just below
+        {{2, 350, 21.0f, 29.7f}, 2893, 4092},
+        {{0, 72, 2.0f, 20000}, 8, 10000},
+    };
+    for (const auto &c : cases) {
+        const PixelSize size = PresetPixels(c.preset);
+        EXPECT_EQ(c.width, size.width) << c.preset.w;
+        EXPECT_EQ(c.height, size.height) << c.preset.h;
+    }
+}
+
 TEST(AppProfile, SaveAndLoadThroughTheSettingsFile)
 {
     CAppProfile p;

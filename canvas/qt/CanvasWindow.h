@@ -1,0 +1,87 @@
+// CanvasWindow: the window of one picture inside the main window's work area. It owns the
+// paper and its work image, shows the paper's composite (or its view image when zoomed out
+// smoothly or turned), scrolls with margins around the paper, and hands mouse, tablet and key
+// input to the canvas controller. It is the paper's host and the controller's port.
+#pragma once
+
+#include "canvas/CanvasController.h"
+#include "document/PaperHost.h"
+#include "platform/Workers.h"
+
+#include <QAbstractScrollArea>
+
+#include <memory>
+
+namespace pv {
+
+class CanvasWindow : public QAbstractScrollArea, public PaperHost, public CanvasPort {
+public:
+    // A window for a new picture of width x height; null when the paper cannot be made.
+    static CanvasWindow *NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi, TStroke &pen,
+                                    MessageHost &messages, int threads);
+    ~CanvasWindow() override;
+
+    TPaper &Paper() { return *paper_; }
+    bool EditAllowed() const { return controller_->EditAllowed(); }
+    bool Undo();
+    bool Redo();
+    // The recording as an event file; false (after a message) when it cannot be written.
+    bool SaveRecording(const QString &path);
+
+    // PaperHost
+    void InvalidateRect(const SEdgeRect &rect) override;
+    void InvalidateAll() override;
+    void SetModified(bool modified) override;
+    bool Modified() const override { return modified_; }
+    void SetStrokeInProgress(bool) override {}
+    void SetPointCounter(int32_t points) override { points_ = points; }
+    int32_t PointCounter() const override { return points_; }
+    void UpdateTitle() override;
+    void UpdateScrollRanges() override;
+    void RefreshLayerWindow() override {}
+    void RefreshSelectionWindow() override {}
+    void RefreshPreviewWindow() override {}
+    void BeginWait() override;
+    void EndWait() override;
+    MessageHost &Messages() override { return messages_; }
+    const Workers &Pool() override { return workers_; }
+
+    // CanvasPort
+    int32_t ClientWidth() const override { return viewport()->width(); }
+    int32_t ClientHeight() const override { return viewport()->height(); }
+    bool Playing() const override { return false; }
+    void Beep() override;
+    void ZoomAtCentre(bool in) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void tabletEvent(QTabletEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    CanvasWindow(TStroke &pen, MessageHost &messages, int threads);
+    // The view's paper origin and window offset from the scroll positions.
+    void PlaceView();
+    // Scrolls so that the paper point lies at the window's centre.
+    void CentreOn(float x, float y);
+
+    TStroke &pen_;
+    MessageHost &messages_;
+    Workers workers_;
+    TFlowImage image_;
+    std::unique_ptr<TPaper> paper_;
+    std::unique_ptr<CanvasController> controller_;
+    bool modified_ = false;
+    int32_t points_ = 0;
+    int32_t margin_ = 0; // around the paper, on every side, in window pixels
+    bool placed_ = false;
+};
+
+} // namespace pv
