@@ -118,6 +118,17 @@ void ShellWindow::OpenFiles(const QStringList &absolutePaths)
 {
     for (const QString &path : absolutePaths) {
         LogText("asked to open " + path.toStdString() + "\n");
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != "pe3" && suffix != "va3" && suffix != "pes") {
+            messages_.Warning(path.toStdString() + " は未対応の形式です");
+            continue;
+        }
+        CanvasWindow *canvas = CanvasWindow::PlayRecording(path, pen_, messages_, ChooseThreadCount(session_.profile.threads));
+        if (!canvas)
+            continue;
+        QMdiSubWindow *sub = area_->addSubWindow(canvas);
+        sub->resize(area_->width() * 3 / 4, area_->height() * 3 / 4);
+        canvas->show();
         statusBar()->showMessage(path);
     }
 }

@@ -21,8 +21,8 @@ class ShellWindow : public QMainWindow {
 public:
     ShellWindow(const QString &title, QStringList commandLineFiles, AppSession &session, MessageHost &messages);
 
-    // Opens each file. Until the file commands exist it opens nothing: it names each path in
-    // the log ("asked to open") and the status bar.
+    // Opens each file: event files replay in a new canvas window; the other formats come
+    // with the file commands.
     void OpenFiles(const QStringList &absolutePaths);
     void BringToFront();
     // A new picture at the first preset's size in a new canvas window.

@@ -83,8 +83,70 @@ CanvasWindow *CanvasWindow::NewPicture(const QString &name, int32_t width, int32
     return window;
 }
 
+CanvasWindow *CanvasWindow::PlayRecording(const QString &path, TStroke &pen, MessageHost &messages, int threads)
+{
+    auto *window = new CanvasWindow(pen, messages, threads);
+    window->paper_ = TPaper::CreatePaper(*window, 8, pen);
+    if (!window->paper_) {
+        delete window;
+        return nullptr;
+    }
+    window->paper_->view.backdrop = kBackground & 0xFFFFFF;
+    window->player_ = std::make_unique<EventPlayer>(*window->paper_, window->image_, pen);
+    const PlaybackStart start = window->player_->StartPlayback(path.toStdString());
+    if (start != PlaybackStart::Started) {
+        messages.Warning(PlaybackStartMessage(start));
+        delete window;
+        return nullptr;
+    }
+    window->controller_ = std::make_unique<CanvasController>(*window->paper_, window->image_, pen, *window);
+    window->UpdateScrollRanges();
+    window->playClock_.start();
+    window->playTimer_.setInterval(0);
+    QObject::connect(&window->playTimer_, &QTimer::timeout, window, [window] { window->PlaySome(); });
+    window->playTimer_.start();
+    window->UpdateTitle();
+    return window;
+}
+
+void CanvasWindow::PlaySome()
+{
+    QElapsedTimer slice;
+    slice.start();
+    PlaybackStep step = PlaybackStep::Stepped;
+    while (slice.elapsed() < 15 && step == PlaybackStep::Stepped)
+        step = player_->Step(playClock_.elapsed());
+    const uint32_t hints = player_->TakeRedrawHints();
+    if (hints & redraw_hint::kPaper) {
+        UpdateScrollRanges();
+        viewport()->update();
+    }
+    if (step == PlaybackStep::Finished || step == PlaybackStep::Error) {
+        if (step == PlaybackStep::Error)
+            messages_.Warning(player_->Error());
+        EndPlayback(step == PlaybackStep::Finished);
+        return;
+    }
+    if (playClock_.elapsed() - lastTitleMs_ >= 1000) {
+        lastTitleMs_ = playClock_.elapsed();
+        UpdateTitle();
+    }
+}
+
+void CanvasWindow::EndPlayback(bool finished)
+{
+    playTimer_.stop();
+    const bool appending = finished && player_->EnterAppendMode();
+    setWindowTitle(QString::fromStdString(
+        EndedPlaybackTitle(paper_->name, player_->Interrupted(), playClock_.elapsed(), appending)));
+    player_.reset();
+    viewport()->update();
+}
+
 bool CanvasWindow::Undo()
 {
+    if (Playing())
+        return false;
     int32_t layer = paper_->ActiveLayerIndex();
     SEdgeRect rect;
     return EditAllowed() && paper_->Undo(image_, layer, rect);
@@ -92,6 +154,8 @@ bool CanvasWindow::Undo()
 
 bool CanvasWindow::Redo()
 {
+    if (Playing())
+        return false;
     int32_t layer = paper_->ActiveLayerIndex();
     SEdgeRect rect;
     return EditAllowed() && paper_->Redo(image_, layer, rect);
@@ -224,7 +288,13 @@ void CanvasWindow::SetModified(bool modified)
     setWindowModified(modified);
 }
 
-void CanvasWindow::UpdateTitle() { setWindowTitle(QString::fromStdString(paper_->Title()) + QStringLiteral("[*]")); }
+void CanvasWindow::UpdateTitle()
+{
+    if (Playing())
+        setWindowTitle(QString::fromStdString(PlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed())));
+    else
+        setWindowTitle(QString::fromStdString(paper_->Title()) + QStringLiteral("[*]"));
+}
 
 void CanvasWindow::BeginWait() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
@@ -307,6 +377,15 @@ void CanvasWindow::keyPressEvent(QKeyEvent *event)
 
 void CanvasWindow::closeEvent(QCloseEvent *event)
 {
+    // A replay is stopped first (after its question); nothing goes while the player runs.
+    if (Playing()) {
+        if (!player_->Stop()) {
+            event->ignore();
+            return;
+        }
+        playTimer_.stop();
+        player_.reset();
+    }
     if (modified_ && !paper_->locked) {
         const std::string question = "\"" + paper_->name + "\" は変更されています。\r保存しますか？";
         const MessageAnswer answer = messages_.Ask(question, MessageButtons::YesNoCancel);

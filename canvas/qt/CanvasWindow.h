@@ -5,10 +5,13 @@
 #pragma once
 
 #include "canvas/CanvasController.h"
+#include "document/EventPlayer.h"
 #include "document/PaperHost.h"
 #include "platform/Workers.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <memory>
 
@@ -19,6 +22,9 @@ public:
     // A window for a new picture of width x height; null when the paper cannot be made.
     static CanvasWindow *NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi, TStroke &pen,
                                     MessageHost &messages, int threads);
+    // A window that replays an event file and then goes on recording; null (after the
+    // message saying why) when the replay cannot start.
+    static CanvasWindow *PlayRecording(const QString &path, TStroke &pen, MessageHost &messages, int threads);
     ~CanvasWindow() override;
 
     TPaper &Paper() { return *paper_; }
@@ -49,7 +55,7 @@ public:
     // CanvasPort
     int32_t ClientWidth() const override { return viewport()->width(); }
     int32_t ClientHeight() const override { return viewport()->height(); }
-    bool Playing() const override { return false; }
+    bool Playing() const override { return player_ && !player_->Ended(); }
     void Beep() override;
     void ZoomAtCentre(bool in) override;
 
@@ -67,6 +73,10 @@ protected:
 
 private:
     CanvasWindow(TStroke &pen, MessageHost &messages, int threads);
+    // Steps the replay for a short while, so that the window stays responsive, and shows how
+    // far it has come; at the end the recording goes on after it.
+    void PlaySome();
+    void EndPlayback(bool finished);
     // The view's paper origin and window offset from the scroll positions.
     void PlaceView();
     // Scrolls so that the paper point lies at the window's centre.
@@ -82,6 +92,11 @@ private:
     int32_t points_ = 0;
     int32_t margin_ = 0; // around the paper, on every side, in window pixels
     bool placed_ = false;
+    // The replay, while there is one; it points at the paper, so it goes first.
+    std::unique_ptr<EventPlayer> player_;
+    QTimer playTimer_;
+    QElapsedTimer playClock_;
+    int64_t lastTitleMs_ = -1000;
 };
 
 } // namespace pv
