@@ -27,47 +27,107 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     setCentralWidget(area_);
     BuildMenus();
+    connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
+    idle_.start(200);
 }
 
 void ShellWindow::BuildMenus()
 {
-    const auto add = [this](QMenu *menu, const char *caption, const QKeySequence &keys, auto handler) {
-        QAction *action = menu->addAction(QString::fromUtf8(caption));
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    add(file, "新規作成(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewPicture(); });
-    add(file, "閉じる(&C)", QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { area_->closeActiveSubWindow(); });
-    file->addSeparator();
-    add(file, "終了(&X)", QKeySequence::Quit, [this] { close(); });
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    add(edit, "取り消し(&Z)", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
-        if (CanvasWindow *canvas = ActiveCanvas())
-            canvas->Undo();
-    });
-    add(edit, "やり直し(&R)", QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
-        if (CanvasWindow *canvas = ActiveCanvas())
-            canvas->Redo();
-    });
-    QMenu *events = menuBar()->addMenu(QStringLiteral("イベント(&N)"));
-    add(events, "イベントファイルの保存(&S)...", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { SaveRecording(); });
-    QMenu *view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    add(view, "拡大表示(&I)", QKeySequence(Qt::Key_F5), [this] {
-        if (CanvasWindow *canvas = ActiveCanvas())
-            canvas->ZoomAtCentre(true);
-    });
-    add(view, "縮小表示(&O)", QKeySequence(Qt::Key_F6), [this] {
-        if (CanvasWindow *canvas = ActiveCanvas())
-            canvas->ZoomAtCentre(false);
-    });
+    std::vector<QMenu *> menus;
+    for (const MenuRow &menu : Menus())
+        menus.push_back(menuBar()->addMenu(QString::fromUtf8(menu.caption)));
+    for (const ActionRow &row : Actions()) {
+        QAction *action = menus[size_t(row.menu)]->addAction(QString::fromUtf8(row.caption));
+        action->setObjectName(QString::fromUtf8(row.name));
+        action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
+        action->setCheckable(row.checkable);
+        connect(action, &QAction::triggered, this, [this, id = row.id] { Run(id); });
+        actions_[row.id] = action;
+    }
+    // The view menu's zoom keys of the canvas: F5 and F6 work from the menu as well.
+    actions_[ActionId::ViewZoomIn]->setShortcut(QKeySequence(Qt::Key_F5));
+    actions_[ActionId::ViewZoomOut]->setShortcut(QKeySequence(Qt::Key_F6));
+    for (QMenu *menu : menus)
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+    UpdateActions();
+}
+
+void ShellWindow::UpdateActions()
+{
+    ActionState state;
+    if (CanvasWindow *canvas = ActiveCanvas()) {
+        state.canvas = true;
+        state.editable = canvas->EditAllowed();
+        state.canUndo = canvas->CanUndo();
+        state.canRedo = canvas->CanRedo();
+        state.recording = canvas->Paper().Recording();
+        state.playing = canvas->Playing() && !canvas->Paused();
+        state.paused = canvas->Paused();
+        state.zoomed = canvas->Paper().view.ZoomStepIndex() != 0;
+        actions_[ActionId::ViewAntiAlias]->setChecked(canvas->Smooth());
+        actions_[ActionId::ShowGrid]->setChecked(canvas->Paper().gridVisible);
+    }
+    for (const ActionRow &row : Actions())
+        actions_[row.id]->setEnabled(Enabled(row.rule, state));
+}
+
+void ShellWindow::Run(ActionId id)
+{
+    CanvasWindow *canvas = ActiveCanvas();
+    switch (id) {
+    case ActionId::FileNew: NewPicture(); break;
+    case ActionId::FileClose: area_->closeActiveSubWindow(); break;
+    case ActionId::CloseApp: close(); break;
+    case ActionId::FileOpenEvent: {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QStringLiteral("すべてのｲﾍﾞﾝﾄ形式 (*.pe3 *.va3 *.pes)"));
+        if (!path.isEmpty())
+            OpenFiles({path});
+        break;
+    }
+    case ActionId::WindowCascade: area_->cascadeSubWindows(); break;
+    case ActionId::WindowTileVertical:
+    case ActionId::WindowTileHorizontal: area_->tileSubWindows(); break;
+    case ActionId::WindowMinimizeAll:
+        for (QMdiSubWindow *sub : area_->subWindowList())
+            sub->showMinimized();
+        break;
+    default:
+        if (!canvas)
+            break;
+        switch (id) {
+        case ActionId::EditUndo: canvas->Undo(); break;
+        case ActionId::EditRedo: canvas->Redo(); break;
+        case ActionId::FileSaveEvent: SaveRecording(*canvas); break;
+        case ActionId::EventRecStop: canvas->StopRecording([this, canvas] { SaveRecording(*canvas); }); break;
+        case ActionId::EventPlayPause: canvas->SetPaused(true); break;
+        case ActionId::EventPlayResume: canvas->SetPaused(false); break;
+        case ActionId::EventPlayStop: canvas->StopPlayback(); break;
+        case ActionId::ViewZoomIn: canvas->ZoomAtCentre(true); break;
+        case ActionId::ViewZoomOut: canvas->ZoomAtCentre(false); break;
+        case ActionId::ViewZoomCancel: canvas->ZoomCancel(); break;
+        case ActionId::ViewAntiAlias: canvas->SetSmooth(!canvas->Smooth()); break;
+        case ActionId::ShowGrid:
+            canvas->SetGrid(!canvas->Paper().gridVisible, session_.profile.gridW, session_.profile.gridH);
+            break;
+        default: break;
+        }
+    }
+    UpdateActions();
 }
 
 CanvasWindow *ShellWindow::ActiveCanvas() const
 {
     QMdiSubWindow *sub = area_->activeSubWindow();
     return sub ? dynamic_cast<CanvasWindow *>(sub->widget()) : nullptr;
+}
+
+void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
+{
+    QMdiSubWindow *sub = area_->addSubWindow(canvas);
+    sub->resize(std::min(size.width(), area_->width()), std::min(size.height(), area_->height()));
+    canvas->show();
+    canvas->setFocus();
 }
 
 CanvasWindow *ShellWindow::NewPicture()
@@ -81,21 +141,17 @@ CanvasWindow *ShellWindow::NewPicture()
         messages_.Warning("新規ｳｲﾝﾄﾞｳの作成に失敗しました！");
         return nullptr;
     }
-    QMdiSubWindow *sub = area_->addSubWindow(canvas);
-    sub->resize(std::min(size.width + 40, area_->width()), std::min(size.height + 60, area_->height()));
-    canvas->show();
-    canvas->setFocus();
+    AddCanvas(canvas, QSize(size.width + 40, size.height + 60));
     return canvas;
 }
 
-void ShellWindow::SaveRecording()
+void ShellWindow::SaveRecording(CanvasWindow &canvas)
 {
-    CanvasWindow *canvas = ActiveCanvas();
-    if (!canvas || !canvas->EditAllowed())
+    if (!canvas.EditAllowed())
         return;
-    const QString path = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(canvas->Paper().name) + ".pe3",
+    const QString path = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(canvas.Paper().name) + ".pe3",
                                                       QStringLiteral("Pictavella3 イベント形式 (*.pe3)"));
-    if (!path.isEmpty() && canvas->SaveRecording(path))
+    if (!path.isEmpty() && canvas.SaveRecording(path))
         statusBar()->showMessage(path);
 }
 
@@ -126,9 +182,7 @@ void ShellWindow::OpenFiles(const QStringList &absolutePaths)
         CanvasWindow *canvas = CanvasWindow::PlayRecording(path, pen_, messages_, ChooseThreadCount(session_.profile.threads));
         if (!canvas)
             continue;
-        QMdiSubWindow *sub = area_->addSubWindow(canvas);
-        sub->resize(area_->width() * 3 / 4, area_->height() * 3 / 4);
-        canvas->show();
+        AddCanvas(canvas, area_->size() * 3 / 4);
         statusBar()->showMessage(path);
     }
 }

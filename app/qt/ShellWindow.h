@@ -1,14 +1,19 @@
 // The main window of a normal instance: the work area holding the canvas windows, the menus
-// of the commands built so far, the application's pen, and the files to open — those of the
+// built from the command table, the application's pen, and the files to open — those of the
 // command line on its first activation and those a later start hands over.
 #pragma once
 
+#include "app/ActionTable.h"
 #include "app/AppSession.h"
 #include "tools/TStroke.h"
 
 #include <QMainWindow>
 #include <QStringList>
+#include <QTimer>
 
+#include <map>
+
+class QAction;
 class QMdiArea;
 
 namespace pv {
@@ -33,8 +38,13 @@ protected:
 
 private:
     void BuildMenus();
+    // What each command does.
+    void Run(ActionId id);
+    // Enables and checks the actions by the state of the active canvas window.
+    void UpdateActions();
     CanvasWindow *ActiveCanvas() const;
-    void SaveRecording();
+    void AddCanvas(CanvasWindow *canvas, QSize size);
+    void SaveRecording(CanvasWindow &canvas);
 
     QString title_;
     QStringList pending_;
@@ -44,6 +54,8 @@ private:
     TStroke pen_;
     QMdiArea *area_ = nullptr;
     int untitled_ = 0;
+    std::map<ActionId, QAction *> actions_;
+    QTimer idle_; // the update handlers run while the interface is idle
 };
 
 } // namespace pv

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <functional>
 
 namespace pv {
 
@@ -140,6 +141,49 @@ void CanvasWindow::EndPlayback(bool finished)
     setWindowTitle(QString::fromStdString(
         EndedPlaybackTitle(paper_->name, player_->Interrupted(), playClock_.elapsed(), appending)));
     player_.reset();
+    viewport()->update();
+}
+
+void CanvasWindow::SetPaused(bool paused)
+{
+    if (!Playing())
+        return;
+    player_->SetPaused(paused);
+    UpdateTitle();
+}
+
+void CanvasWindow::StopPlayback()
+{
+    if (Playing() && player_->Stop())
+        EndPlayback(true);
+}
+
+void CanvasWindow::StopRecording(const std::function<void()> &saveEvents)
+{
+    if (!Playing() && !controller_->StrokeInProgress())
+        paper_->Events().AskAndStopRecording(saveEvents);
+}
+
+void CanvasWindow::ZoomCancel()
+{
+    if (paper_->view.ZoomStepIndex() == 0)
+        return;
+    paper_->view.SetZoomStep(0);
+    UpdateScrollRanges();
+    CentreOn(float(paper_->Width()) / 2, float(paper_->Height()) / 2);
+    UpdateTitle();
+}
+
+void CanvasWindow::SetSmooth(bool smooth)
+{
+    paper_->view.smooth = smooth;
+    paper_->ShowChanges(ClientWidth(), ClientHeight(), true);
+    viewport()->update();
+}
+
+void CanvasWindow::SetGrid(bool visible, int32_t spacingX, int32_t spacingY)
+{
+    paper_->SetGrid(visible, spacingX, true, spacingY);
     viewport()->update();
 }
 
@@ -290,7 +334,9 @@ void CanvasWindow::SetModified(bool modified)
 
 void CanvasWindow::UpdateTitle()
 {
-    if (Playing())
+    if (Paused())
+        setWindowTitle(QString::fromStdString(PausedPlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed())));
+    else if (Playing())
         setWindowTitle(QString::fromStdString(PlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed())));
     else
         setWindowTitle(QString::fromStdString(paper_->Title()) + QStringLiteral("[*]"));

@@ -31,6 +31,19 @@ public:
     bool EditAllowed() const { return controller_->EditAllowed(); }
     bool Undo();
     bool Redo();
+    bool CanUndo() const { return paper_->CanUndo(paper_->ActiveLayerIndex()); }
+    bool CanRedo() const { return paper_->CanRedo(paper_->ActiveLayerIndex()); }
+    bool Paused() const { return player_ && !player_->Ended() && player_->Paused(); }
+    void SetPaused(bool paused);
+    // The replay ends where it is (after the player's question); the recording goes on there.
+    void StopPlayback();
+    // Stops recording for good, after the recorder's questions; saveEvents saves first.
+    void StopRecording(const std::function<void()> &saveEvents);
+    // Back to 100 %, the paper's centre in the middle.
+    void ZoomCancel();
+    bool Smooth() const { return paper_->view.smooth; }
+    void SetSmooth(bool smooth);
+    void SetGrid(bool visible, int32_t spacingX, int32_t spacingY);
     // The recording as an event file; false (after a message) when it cannot be written.
     bool SaveRecording(const QString &path);
 

@@ -1,0 +1,79 @@
+// The command table's rows and the enable rules.
+#include "app/ActionTable.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pv {
+
+namespace {
+
+constexpr std::array<MenuRow, 5> kMenus{{
+    {"ファイル(&F)"},
+    {"編集(&E)"},
+    {"イベント(&N)"},
+    {"表示(&V)"},
+    {"ウインドウ(&W)"},
+}};
+
+enum Menu { kFile, kEdit, kEvent, kView, kWindow };
+
+using R = EnableRule;
+
+constexpr std::array<ActionRow, 20> kActions{{
+    {ActionId::FileNew, "actFileNew", "新規作成(&N)...", "Ctrl+N", kFile, R::Always},
+    {ActionId::FileClose, "actFileClose", "閉じる(&C)", "Ctrl+F4", kFile, R::Canvas},
+    {ActionId::CloseApp, "actCloseApp", "終了(&X)", "", kFile, R::Always},
+    {ActionId::EditUndo, "actEditUndo", "取り消し(&Z)", "Ctrl+Z", kEdit, R::CanUndo},
+    {ActionId::EditRedo, "actEditRedo", "やり直し(&R)", "Ctrl+Y", kEdit, R::CanRedo},
+    {ActionId::FileOpenEvent, "actFileOpenEvent", "イベントファイルを開く(&O)...", "", kEvent, R::Always},
+    {ActionId::FileSaveEvent, "actFileSaveEvent", "イベントファイルの保存(&S)...", "", kEvent, R::Recording},
+    {ActionId::EventRecStop, "actEventRecStop", "イベント記録の中止(&X)", "", kEvent, R::Recording},
+    {ActionId::EventPlayPause, "actEventPlayPause", "イベント再生の一時停止(&P)", "", kEvent, R::Playing},
+    {ActionId::EventPlayResume, "actEventPlayResume", "イベント再生の再開(&R)", "", kEvent, R::Paused},
+    {ActionId::EventPlayStop, "actEventPlayStop", "イベント再生の終了(&E)", "", kEvent, R::Playing},
+    {ActionId::ViewZoomIn, "actViewZoomIn", "拡大表示(&I)", "", kView, R::Canvas},
+    {ActionId::ViewZoomOut, "actViewZoomOut", "縮小表示(&O)", "", kView, R::Canvas},
+    {ActionId::ViewZoomCancel, "actViewZoomCancel", "等倍表示(&N)", "F7", kView, R::Zoomed},
+    {ActionId::ViewAntiAlias, "actViewAntiAlias", "アンチエイリアス表示(&A)", "F9", kView, R::Canvas, true},
+    {ActionId::ShowGrid, "actShowGrid", "グリッド表示(&G)", "", kView, R::Canvas, true},
+    {ActionId::WindowCascade, "actWindowCascade", "重ねて表示(&C)", "", kWindow, R::Canvas},
+    {ActionId::WindowTileVertical, "actWindowTileVertical", "左右に並べて表示(&V)", "", kWindow, R::Canvas},
+    {ActionId::WindowTileHorizontal, "actWindowTileHorizontal", "上下に並べて表示(&H)", "", kWindow, R::Canvas},
+    {ActionId::WindowMinimizeAll, "actWindowMinimizeAll", "すべて最小化(&M)", "", kWindow, R::Canvas},
+}};
+
+} // namespace
+
+std::span<const MenuRow> Menus() { return kMenus; }
+
+std::span<const ActionRow> Actions() { return kActions; }
+
+const ActionRow &ActionOf(ActionId id)
+{
+    return *std::find_if(kActions.begin(), kActions.end(), [id](const ActionRow &row) { return row.id == id; });
+}
+
+const ActionRow *ActionNamed(std::string_view name)
+{
+    const auto row = std::find_if(kActions.begin(), kActions.end(), [name](const ActionRow &r) { return name == r.name; });
+    return row == kActions.end() ? nullptr : &*row;
+}
+
+bool Enabled(EnableRule rule, const ActionState &s)
+{
+    switch (rule) {
+    case EnableRule::Always: return true;
+    case EnableRule::Canvas: return s.canvas;
+    case EnableRule::CanUndo: return s.canvas && s.editable && s.canUndo;
+    case EnableRule::CanRedo: return s.canvas && s.editable && s.canRedo;
+    case EnableRule::Editable: return s.canvas && s.editable;
+    case EnableRule::Recording: return s.canvas && s.editable && s.recording;
+    case EnableRule::Playing: return s.canvas && s.playing;
+    case EnableRule::Paused: return s.canvas && s.paused;
+    case EnableRule::Zoomed: return s.canvas && s.zoomed;
+    }
+    return false;
+}
+
+} // namespace pv
