@@ -1,6 +1,8 @@
 // The main window.
 #include "ShellWindow.h"
 
+#include "LayerWindow.h"
+
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "tools/PenKinds.h"
@@ -26,6 +28,9 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     setCentralWidget(area_);
+    layers_ = new LayerWindow(this);
+    addDockWidget(Qt::RightDockWidgetArea, layers_);
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { layers_->ShowCanvas(ActiveCanvas()); });
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
     idle_.start(200);
@@ -124,6 +129,10 @@ CanvasWindow *ShellWindow::ActiveCanvas() const
 
 void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
 {
+    canvas->layersChanged = [this, canvas] {
+        if (canvas == ActiveCanvas())
+            layers_->Refresh();
+    };
     QMdiSubWindow *sub = area_->addSubWindow(canvas);
     sub->resize(std::min(size.width(), area_->width()), std::min(size.height(), area_->height()));
     canvas->show();
@@ -162,6 +171,7 @@ bool ShellWindow::event(QEvent *event)
     if (first && !activated_) {
         activated_ = true;
         setWindowTitle(title_);
+        resizeDocks({layers_}, {240}, Qt::Horizontal);
         QStringList files;
         for (const QString &file : std::exchange(pending_, {}))
             files << QFileInfo(file).absoluteFilePath();

@@ -19,6 +19,7 @@ class QMdiArea;
 namespace pv {
 
 class CanvasWindow;
+class LayerWindow;
 class MessageHost;
 
 class ShellWindow : public QMainWindow {
@@ -53,6 +54,7 @@ private:
     MessageHost &messages_;
     TStroke pen_;
     QMdiArea *area_ = nullptr;
+    LayerWindow *layers_ = nullptr;
     int untitled_ = 0;
     std::map<ActionId, QAction *> actions_;
     QTimer idle_; // the update handlers run while the interface is idle

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace pv {
@@ -28,6 +29,9 @@ public:
     ~CanvasWindow() override;
 
     TPaper &Paper() { return *paper_; }
+    TFlowImage &WorkImage() { return image_; }
+    // Told whenever the layers or their attributes changed (the layer window follows).
+    std::function<void()> layersChanged;
     bool EditAllowed() const { return controller_->EditAllowed(); }
     bool Undo();
     bool Redo();
@@ -57,7 +61,11 @@ public:
     int32_t PointCounter() const override { return points_; }
     void UpdateTitle() override;
     void UpdateScrollRanges() override;
-    void RefreshLayerWindow() override {}
+    void RefreshLayerWindow() override
+    {
+        if (layersChanged)
+            layersChanged();
+    }
     void RefreshSelectionWindow() override {}
     void RefreshPreviewWindow() override {}
     void BeginWait() override;
