@@ -42,6 +42,9 @@ public:
 
     CAppProfile profile;
     LanguageTable texts;
+    // The settings as read, for the parts kept outside the profile (the pen variants and slots);
+    // End writes them with the profile.
+    SettingsStore &Store() { return store_; }
 
 private:
     SessionFiles files_;

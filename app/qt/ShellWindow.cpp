@@ -2,12 +2,15 @@
 #include "ShellWindow.h"
 
 #include "LayerWindow.h"
+#include "PenWindow.h"
 
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "tools/PenKinds.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +33,11 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     setCentralWidget(area_);
     layers_ = new LayerWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, layers_);
+    penWindow_ = new PenWindow(this, pen_, session_.Store(), [this] {
+        const CanvasWindow *canvas = ActiveCanvas();
+        return canvas && canvas->Playing();
+    });
+    addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { layers_->ShowCanvas(ActiveCanvas()); });
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -171,7 +179,7 @@ bool ShellWindow::event(QEvent *event)
     if (first && !activated_) {
         activated_ = true;
         setWindowTitle(title_);
-        resizeDocks({layers_}, {240}, Qt::Horizontal);
+        resizeDocks({layers_, penWindow_}, {240, 200}, Qt::Horizontal);
         QStringList files;
         for (const QString &file : std::exchange(pending_, {}))
             files << QFileInfo(file).absoluteFilePath();
@@ -195,6 +203,25 @@ void ShellWindow::OpenFiles(const QStringList &absolutePaths)
         AddCanvas(canvas, area_->size() * 3 / 4);
         statusBar()->showMessage(path);
     }
+}
+
+void ShellWindow::keyPressEvent(QKeyEvent *event)
+{
+    // The pen window's slot and variant keys work wherever the focus is in the main window.
+    const QString text = event->text().toUpper();
+    const bool ctrlOrShift = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (text.size() == 1 && !event->isAutoRepeat() && penWindow_->Key(char(text[0].toLatin1()), ctrlOrShift))
+        return event->accept();
+    QMainWindow::keyPressEvent(event);
+}
+
+void ShellWindow::closeEvent(QCloseEvent *event)
+{
+    area_->closeAllSubWindows();
+    if (!area_->subWindowList().isEmpty())
+        return event->ignore(); // a picture asked to stay
+    penWindow_->Slots().Save(session_.Store());
+    event->accept();
 }
 
 void ShellWindow::BringToFront()

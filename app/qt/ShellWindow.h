@@ -20,6 +20,7 @@ namespace pv {
 
 class CanvasWindow;
 class LayerWindow;
+class PenWindow;
 class MessageHost;
 
 class ShellWindow : public QMainWindow {
@@ -36,6 +37,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void BuildMenus();
@@ -55,6 +58,7 @@ private:
     TStroke pen_;
     QMdiArea *area_ = nullptr;
     LayerWindow *layers_ = nullptr;
+    PenWindow *penWindow_ = nullptr;
     int untitled_ = 0;
     std::map<ActionId, QAction *> actions_;
     QTimer idle_; // the update handlers run while the interface is idle

@@ -1,0 +1,54 @@
+// PenWindow: the application pen's window — the five slots of pen kinds and the variants of
+// the current kind, the value bars with their step buttons (a click steps once, a held button
+// repeats) and drags, the switches, and the save button. Every change is reported in the
+// window's title with the pen's own texts.
+#pragma once
+
+#include "platform/SettingsStore.h"
+#include "tools/PenControls.h"
+#include "tools/PenSlots.h"
+
+#include <QDockWidget>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QToolButton;
+
+namespace pv {
+
+class PenWindow : public QDockWidget {
+public:
+    // playing: whether the active canvas replays a recording (slots then load no variant reset).
+    PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::function<bool()> playing);
+
+    PenSlots &Slots() { return slots_; }
+    // Shows the pen as it is now.
+    void Refresh();
+    // The slot and variant keys; false when the key is not one of them.
+    bool Key(char key, bool ctrlOrShift);
+
+private:
+    class Bar;
+    void ChooseSlot(int slot);
+    void Report(const std::string &text);
+    void Step(PenControl control, int direction, bool held);
+
+    TStroke &pen_;
+    SettingsStore &store_;
+    std::function<bool()> playing_;
+    PenSlots slots_;
+    std::array<QToolButton *, PenSlots::kSlots> slotButtons_{};
+    std::array<QToolButton *, 5> variantButtons_{};
+    std::vector<std::pair<PenControl, QWidget *>> rows_; // each control's row, shown when the kind offers it
+    std::vector<Bar *> bars_;
+    std::vector<std::pair<PenToggle, QCheckBox *>> toggles_;
+    QTimer repeat_; // held step buttons
+    PenControl held_ = PenControl::MaxRadius;
+    int heldDirection_ = 0;
+    bool refreshing_ = false;
+};
+
+} // namespace pv
