@@ -213,7 +213,17 @@ void PenWindow::Step(PenControl control, int direction, bool held)
 
 void PenWindow::Report(const std::string &text)
 {
+    ShowValues();
     setWindowTitle(QString::fromStdString(text));
+}
+
+void PenWindow::ShowValues()
+{
+    for (auto &[control, widget] : rows_)
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const std::string hint = PenHintText(pen_, control);
+            label->setText(QString::fromStdString(hint.substr(0, hint.find('|'))));
+        }
     for (Bar *bar : bars_)
         bar->update();
 }
@@ -230,13 +240,9 @@ void PenWindow::Refresh()
     const int variant = slots_.currentVariant(pen_.kind());
     for (int v = 0; v < 5; ++v)
         variantButtons_[size_t(v)]->setChecked(v == variant);
-    for (auto &[control, widget] : rows_) {
+    for (auto &[control, widget] : rows_)
         widget->setVisible(Offered(pen_, control));
-        if (auto *label = qobject_cast<QLabel *>(widget)) {
-            const std::string hint = PenHintText(pen_, control);
-            label->setText(QString::fromStdString(hint.substr(0, hint.find('|'))));
-        }
-    }
+    ShowValues();
     const PenCapabilities caps = pen_.capabilities();
     for (auto &[toggle, box] : toggles_) {
         switch (toggle) {
@@ -251,8 +257,6 @@ void PenWindow::Refresh()
     }
     refreshing_ = false;
     setWindowTitle(QString::fromStdString(PenWindowTitle(pen_)));
-    for (Bar *bar : bars_)
-        bar->update();
 }
 
 } // namespace pv

@@ -34,6 +34,8 @@ private:
     class Bar;
     void ChooseSlot(int slot);
     void Report(const std::string &text);
+    // The values in the labels and bars as the pen holds them.
+    void ShowValues();
     void Step(PenControl control, int direction, bool held);
 
     TStroke &pen_;

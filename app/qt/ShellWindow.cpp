@@ -1,11 +1,13 @@
 // The main window.
 #include "ShellWindow.h"
 
+#include "ColourWindow.h"
 #include "LayerWindow.h"
 #include "PenWindow.h"
 
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
+#include "raster/PixelMath.h"
 #include "tools/PenKinds.h"
 
 #include <QAction>
@@ -26,8 +28,9 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
 {
     setWindowTitle(title_);
     resize(1024, 768);
-    pen_.ApplyDefaults(kPenPencil);
-    pen_.SetMaxRadius(4);
+    // The settings keep the two colours in the system's order, blue in the low byte.
+    pen_.SetColor(SwapRedBlue(uint32_t(session_.profile.fgCol)) & 0xFFFFFF);
+    pen_.SetSubColor(SwapRedBlue(uint32_t(session_.profile.bgCol)) & 0xFFFFFF);
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     setCentralWidget(area_);
@@ -38,6 +41,9 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         return canvas && canvas->Playing();
     });
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
+    colourWindow_ = new ColourWindow(this, colours_);
+    addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
+    colours_.onChange = [this](CColorMngr::Which) { colourWindow_->Refresh(); };
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { layers_->ShowCanvas(ActiveCanvas()); });
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -210,6 +216,10 @@ void ShellWindow::keyPressEvent(QKeyEvent *event)
     // The pen window's slot and variant keys work wherever the focus is in the main window.
     const QString text = event->text().toUpper();
     const bool ctrlOrShift = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (text == QStringLiteral("X") && !ctrlOrShift) {
+        colours_.Exchange();
+        return event->accept();
+    }
     if (text.size() == 1 && !event->isAutoRepeat() && penWindow_->Key(char(text[0].toLatin1()), ctrlOrShift))
         return event->accept();
     QMainWindow::keyPressEvent(event);
@@ -221,6 +231,8 @@ void ShellWindow::closeEvent(QCloseEvent *event)
     if (!area_->subWindowList().isEmpty())
         return event->ignore(); // a picture asked to stay
     penWindow_->Slots().Save(session_.Store());
+    session_.profile.fgCol = int32_t(SwapRedBlue(colours_.color()) & 0xFFFFFF);
+    session_.profile.bgCol = int32_t(SwapRedBlue(colours_.subColor()) & 0xFFFFFF);
     event->accept();
 }
 

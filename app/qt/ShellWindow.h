@@ -5,6 +5,7 @@
 
 #include "app/ActionTable.h"
 #include "app/AppSession.h"
+#include "tools/CColorMngr.h"
 #include "tools/TStroke.h"
 
 #include <QMainWindow>
@@ -19,6 +20,7 @@ class QMdiArea;
 namespace pv {
 
 class CanvasWindow;
+class ColourWindow;
 class LayerWindow;
 class PenWindow;
 class MessageHost;
@@ -56,9 +58,11 @@ private:
     AppSession &session_;
     MessageHost &messages_;
     TStroke pen_;
+    CColorMngr colours_{pen_};
     QMdiArea *area_ = nullptr;
     LayerWindow *layers_ = nullptr;
     PenWindow *penWindow_ = nullptr;
+    ColourWindow *colourWindow_ = nullptr;
     int untitled_ = 0;
     std::map<ActionId, QAction *> actions_;
     QTimer idle_; // the update handlers run while the interface is idle
