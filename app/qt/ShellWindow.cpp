@@ -143,6 +143,8 @@ CanvasWindow *ShellWindow::ActiveCanvas() const
 
 void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
 {
+    // The grid of every picture takes its spacing from the settings.
+    canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
     canvas->layersChanged = [this, canvas] {
         if (canvas == ActiveCanvas())
             layers_->Refresh();
