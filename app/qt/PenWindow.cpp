@@ -192,6 +192,15 @@ void PenWindow::ChooseSlot(int slot)
     Refresh();
 }
 
+void PenWindow::SelectKind(uint8_t kind)
+{
+    if (const std::optional<int> slot = slots_.SlotOfKind(kind))
+        return ChooseSlot(*slot);
+    pen_.ApplyDefaults(kind);
+    LoadPenVariant(pen_, store_, kind, slots_.currentVariant(kind) + 1, true);
+    Refresh();
+}
+
 bool PenWindow::Key(char key, bool ctrlOrShift)
 {
     const PenSlots::Key action = PenSlots::ActionForKey(key, ctrlOrShift);

@@ -29,6 +29,8 @@ public:
     void Refresh();
     // The slot and variant keys; false when the key is not one of them.
     bool Key(char key, bool ctrlOrShift);
+    // The slot that holds the kind, or the kind in the current variant when no slot does.
+    void SelectKind(uint8_t kind);
 
 private:
     class Bar;

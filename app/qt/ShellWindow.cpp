@@ -4,13 +4,16 @@
 #include "ColourWindow.h"
 #include "LayerWindow.h"
 #include "PenWindow.h"
+#include "TabletBridge.h"
 
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "raster/PixelMath.h"
 #include "tools/PenKinds.h"
+#include "tools/qt/TabletAdapter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QEvent>
@@ -44,11 +47,16 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     colourWindow_ = new ColourWindow(this, colours_);
     addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
     colours_.onChange = [this](CColorMngr::Which) { colourWindow_->Refresh(); };
+    tabletBridge_ = std::make_unique<TabletBridge>([this] { return ActiveCanvas(); }, pen_, *penWindow_);
+    tablet_ = std::make_unique<TabletState>(*tabletBridge_);
+    qApp->installEventFilter(new TabletProximity(this, *tablet_));
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { layers_->ShowCanvas(ActiveCanvas()); });
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
     idle_.start(200);
 }
+
+ShellWindow::~ShellWindow() = default;
 
 void ShellWindow::BuildMenus()
 {
@@ -145,6 +153,7 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
 {
     // The grid of every picture takes its spacing from the settings.
     canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
+    canvas->tabletInput = [this](const QTabletEvent &event) { tablet_->Feed(SampleOf(event)); };
     canvas->layersChanged = [this, canvas] {
         if (canvas == ActiveCanvas())
             layers_->Refresh();

@@ -7,12 +7,14 @@
 #include "app/AppSession.h"
 #include "tools/CColorMngr.h"
 #include "tools/TStroke.h"
+#include "tools/TabletState.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 
 #include <map>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -21,6 +23,7 @@ namespace pv {
 
 class CanvasWindow;
 class ColourWindow;
+class TabletBridge;
 class LayerWindow;
 class PenWindow;
 class MessageHost;
@@ -29,6 +32,7 @@ class ShellWindow : public QMainWindow {
     Q_OBJECT
 public:
     ShellWindow(const QString &title, QStringList commandLineFiles, AppSession &session, MessageHost &messages);
+    ~ShellWindow() override;
 
     // Opens each file: event files replay in a new canvas window; the other formats come
     // with the file commands.
@@ -63,6 +67,8 @@ private:
     LayerWindow *layers_ = nullptr;
     PenWindow *penWindow_ = nullptr;
     ColourWindow *colourWindow_ = nullptr;
+    std::unique_ptr<TabletBridge> tabletBridge_;
+    std::unique_ptr<TabletState> tablet_;
     int untitled_ = 0;
     std::map<ActionId, QAction *> actions_;
     QTimer idle_; // the update handlers run while the interface is idle

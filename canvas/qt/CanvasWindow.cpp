@@ -369,8 +369,26 @@ void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
     controller_->MouseUp(button, PointerOf(event->position(), event->modifiers()));
 }
 
+void CanvasWindow::TabletPoint(QPointF screen, float pressure)
+{
+    const PointerEvent pointer = PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), pressure);
+    if (controller_->InputFlags() & input_flag::kLeft)
+        controller_->MouseMove(pointer);
+    else
+        controller_->MouseDown(MouseButton::Left, pointer);
+}
+
+void CanvasWindow::TabletUp(QPointF screen)
+{
+    if (controller_->InputFlags() & input_flag::kLeft)
+        controller_->MouseUp(MouseButton::Left, PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), 0));
+}
+
 void CanvasWindow::tabletEvent(QTabletEvent *event)
 {
+    event->accept();
+    if (tabletInput)
+        return tabletInput(*event);
     // Accepted, so that no mouse events are made from it; the pressure goes with the points.
     const QPointF at = viewport()->mapFrom(this, event->position().toPoint());
     const PointerEvent pointer = PointerOf(at, event->modifiers(), float(event->pressure()));

@@ -32,6 +32,13 @@ public:
     TFlowImage &WorkImage() { return image_; }
     // Told whenever the layers or their attributes changed (the layer window follows).
     std::function<void()> layersChanged;
+    // Where tablet events go when the application's tablet state machine takes them; without
+    // one the window draws them itself.
+    std::function<void(const QTabletEvent &)> tabletInput;
+    // A tablet point in screen pixels: it begins a stroke when none is open, else adds to it;
+    // and the stylus lifted there.
+    void TabletPoint(QPointF screen, float pressure);
+    void TabletUp(QPointF screen);
     bool EditAllowed() const { return controller_->EditAllowed(); }
     bool Undo();
     bool Redo();

@@ -6,6 +6,7 @@
 #include "document/EventPlayer.h"
 #include "events/EventFileIo.h"
 #include "platform/Messages.h"
+#include "tools/qt/TabletAdapter.h"
 #include "tools/PenKinds.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,52 @@ TEST(CanvasWindow, ARecordingReplaysInAWindowAsItDoesWithout)
     ASSERT_FALSE(w.canvas->Playing());
     EXPECT_EQ(drawn, LayerPixels(w.canvas->Paper()));
     EXPECT_TRUE(messages.warnings.empty());
+}
+
+// A target that only notes what the tablet state machine asked of it.
+class NotedTarget : public TabletTarget {
+public:
+    bool HasActiveCanvas() const override { return true; }
+    bool CanvasMovingOrSizing() const override { return false; }
+    bool ModalToolActive() const override { return false; }
+    bool CanvasPlaying() const override { return false; }
+    bool CanvasIsWindowAt(int, int) const override { return true; }
+    uint8_t PenKind() const override { return kind; }
+    void StrokePoint(float, float, float pressure) override { pressures.push_back(pressure); }
+    void StrokeUp(float, float) override { ++ups; }
+    void MoveCanvasCursor(float, float) override {}
+    void SelectPenKind(uint8_t k) override { kind = k; }
+    uint8_t kind = kPenPencil;
+    std::vector<float> pressures;
+    int ups = 0;
+};
+
+TEST(TabletAdapter, TheEraserEndSwitchesThePenUntilTheStylusLeaves)
+{
+    QPointingDevice eraser("eraser", 7, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser,
+                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    NotedTarget target;
+    TabletState state(target);
+    const auto send = [&](QEvent::Type type, double pressure) {
+        QTabletEvent event(type, &eraser, QPointF(5, 5), QPointF(105, 205), pressure, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+        const TabletSample sample = SampleOf(event);
+        EXPECT_TRUE(sample.inverted);
+        EXPECT_FLOAT_EQ(105, sample.x);
+        state.Feed(sample);
+    };
+    send(QEvent::TabletMove, 0); // hovering with the eraser end
+    EXPECT_EQ(kPenEraser, target.kind);
+    send(QEvent::TabletPress, 0.5);
+    send(QEvent::TabletRelease, 0.5); // a release presses nothing
+    EXPECT_EQ(std::vector<float>{0.5f}, target.pressures);
+    EXPECT_EQ(2, target.ups) << "every lifted sample, the hover and the release, ends what is open";
+    // Qt tells the application, not the window, that the stylus left.
+    QObject application;
+    TabletProximity proximity(&application, state);
+    QEvent left(QEvent::TabletLeaveProximity);
+    proximity.eventFilter(&application, &left);
+    EXPECT_EQ(kPenPencil, target.kind);
 }
 
 } // namespace
