@@ -9,11 +9,29 @@ void CanvasController::ToPaper(const PointerEvent &event, float &x, float &y) co
     paper_.view.WindowToPaper(window_.ClientWidth(), window_.ClientHeight(), x, y);
 }
 
+ToolSituation CanvasController::SituationAt(const PointerEvent &event) const
+{
+    ToolSituation s;
+    s.modifiers = event.modifiers;
+    const CMaskData *mask = paper_.CurrentMask();
+    s.selectionPresent = paper_.selectionEnabled && mask && mask->IsPresent();
+    s.selectionHasContent = s.selectionPresent;
+    if (s.selectionPresent) {
+        float x, y;
+        ToPaper(event, x, y);
+        s.overSelectedPixel = mask->ValueAt(int32_t(x), int32_t(y)) != 0;
+    }
+    return s;
+}
+
+CursorId CanvasController::Cursor(const PointerEvent &event) const { return CursorFor(modes_.Current(), SituationAt(event)); }
+
 void CanvasController::CancelDrag()
 {
     // The stroke drawn so far stays: it ends as one step with its undo record.
     if (stroke_.Drawing())
         stroke_.Up(lastX_, lastY_);
+    lent_.Restore(modes_);
     flags_ &= uint16_t(~(input_flag::kLeft | input_flag::kRight | input_flag::kMiddle | input_flag::kPressed));
 }
 
@@ -28,9 +46,26 @@ void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
     if (button != MouseButton::Left)
         return;
     flags_ = uint16_t((flags_ | input_flag::kLeft | input_flag::kPressed) & ~input_flag::kMoved);
-    ToPaper(event, lastX_, lastY_);
-    if (!stroke_.Down(lastX_, lastY_, event.pressure, event.modifiers, window_.Playing()) && window_.Playing())
+    if (const std::optional<ToolMode> lent = ModifierTool(modes_.Current(), SituationAt(event), ToolQuery::Press))
+        lent_.Make(modes_, *lent, window_.Playing());
+    const ToolMode tool = modes_.Current();
+    if (!GroupAllowed(tool.group, window_.Playing())) {
+        CancelDrag();
         window_.Beep();
+        return;
+    }
+    windowX_ = event.x, windowY_ = event.y;
+    ToPaper(event, lastX_, lastY_);
+    switch (tool.group) {
+    case tool_group::kBrush:
+        stroke_.Down(lastX_, lastY_, event.pressure, event.modifiers, window_.Playing());
+        break;
+    case tool_group::kZoom:
+        window_.ZoomAt(event.x, event.y, tool.subMode == sub_mode::kZoomIn);
+        break;
+    default:
+        break;
+    }
 }
 
 void CanvasController::MouseMove(const PointerEvent &event)
@@ -38,6 +73,12 @@ void CanvasController::MouseMove(const PointerEvent &event)
     if (!(flags_ & input_flag::kLeft))
         return;
     flags_ |= input_flag::kMoved;
+    const ToolMode tool = modes_.Current();
+    if (tool.group == tool_group::kView && tool.subMode == sub_mode::kPan) {
+        window_.Pan(event.x - windowX_, event.y - windowY_);
+        windowX_ = event.x, windowY_ = event.y;
+        return;
+    }
     float x, y;
     ToPaper(event, x, y);
     if (stroke_.Move(x, y, event.pressure))
@@ -51,6 +92,7 @@ void CanvasController::MouseUp(MouseButton button, const PointerEvent &event)
     float x, y;
     ToPaper(event, x, y);
     stroke_.Up(x, y);
+    lent_.Restore(modes_);
     flags_ &= uint16_t(~(input_flag::kLeft | input_flag::kPressed));
 }
 

@@ -1,12 +1,15 @@
 // CanvasController: a canvas window's mouse, tablet and keyboard input turned into operations
-// on its paper. The left button draws with the pen; a second button pressed during a drag
-// cancels it (a stroke in progress ends as one step) with a beep; the keys clear, erase, fill
-// and zoom. Nothing that edits runs while a stroke is open or a recording is being replayed.
+// on its paper, through the tool of the current group (or the one the modifier keys lend for
+// the drag): the brush draws with the pen, the view group's hand pans and the zoom group zooms
+// at the click; the other groups' tools come with their handlers. A second button pressed
+// during a drag cancels it (a stroke in progress ends as one step) with a beep; the keys clear,
+// erase, fill and zoom. Nothing that edits runs while a stroke is open or a recording plays.
 #pragma once
 
 #include "canvas/CanvasInput.h"
 #include "canvas/CanvasPort.h"
 #include "canvas/StrokeInput.h"
+#include "canvas/ToolChoice.h"
 
 namespace pv {
 
@@ -16,8 +19,10 @@ constexpr uint16_t kLeft = 0x0001, kRight = 0x0002, kMiddle = 0x0004, kPressed =
 
 class CanvasController {
 public:
-    CanvasController(TPaper &paper, TFlowImage &image, TStroke &pen, CanvasPort &window)
-        : paper_(paper), pen_(pen), window_(window), stroke_(paper, image, pen), image_(image)
+    // modes: the application's tool modes; without them the controller keeps its own.
+    CanvasController(TPaper &paper, TFlowImage &image, TStroke &pen, CanvasPort &window, CModeMngr *modes = nullptr)
+        : paper_(paper), pen_(pen), window_(window), stroke_(paper, image, pen), image_(image),
+          modes_(modes ? *modes : ownModes_)
     {
     }
 
@@ -27,6 +32,8 @@ public:
     void Key(CanvasKey key, uint8_t modifiers, bool autoRepeat);
 
     uint16_t InputFlags() const { return flags_; }
+    // The cursor for the pointer at a window point with the modifiers held.
+    CursorId Cursor(const PointerEvent &event) const;
     bool StrokeInProgress() const { return stroke_.Drawing(); }
     // Whether a command may change the paper now (with record).
     bool EditAllowed() const { return !stroke_.Drawing() && !window_.Playing(); }
@@ -35,14 +42,19 @@ private:
     // The window point on the paper, in paper pixels.
     void ToPaper(const PointerEvent &event, float &x, float &y) const;
     void CancelDrag();
+    ToolSituation SituationAt(const PointerEvent &event) const;
 
     TPaper &paper_;
     TStroke &pen_;
     CanvasPort &window_;
     StrokeInput stroke_;
     TFlowImage &image_;
+    CModeMngr ownModes_;
+    CModeMngr &modes_;
+    TemporaryTool lent_;
     uint16_t flags_ = 0;
-    float lastX_ = 0, lastY_ = 0; // the last paper point of the left drag
+    float lastX_ = 0, lastY_ = 0;       // the last paper point of the left drag
+    float windowX_ = 0, windowY_ = 0;   // the last window point of a pan
 };
 
 } // namespace pv

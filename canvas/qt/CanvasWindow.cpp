@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,9 +31,9 @@ uint8_t ModifiersOf(Qt::KeyboardModifiers keys)
                    ((keys & Qt::AltModifier) ? modifier::kAlt : 0));
 }
 
-PointerEvent PointerOf(const QPointF &at, Qt::KeyboardModifiers keys, float pressure = 1)
+PointerEvent PointerOf(const QPointF &at, Qt::KeyboardModifiers keys, float pressure = 1, bool space = false)
 {
-    return {float(at.x()), float(at.y()), pressure, ModifiersOf(keys)};
+    return {float(at.x()), float(at.y()), pressure, uint8_t(ModifiersOf(keys) | (space ? modifier::kSpace : 0))};
 }
 
 // A bottom-up image's rows seen by Qt, lowest row first: painted flipped.
@@ -60,7 +61,7 @@ CanvasWindow::CanvasWindow(TStroke &pen, MessageHost &messages, int threads)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setMouseTracking(false);
+    viewport()->setMouseTracking(true); // the cursor follows the tool under the pointer
     setFocusPolicy(Qt::StrongFocus);
     const QScreen *screen = QGuiApplication::primaryScreen();
     margin_ = (screen ? screen->availableGeometry().width() : 1024) / 2;
@@ -265,6 +266,46 @@ void CanvasWindow::ZoomAtCentre(bool in)
     UpdateTitle();
 }
 
+void CanvasWindow::ZoomAt(float x, float y, bool in)
+{
+    PaperView &view = paper_->view;
+    float px = x, py = y;
+    view.WindowToPaper(ClientWidth(), ClientHeight(), px, py);
+    if (!(in ? view.ZoomIn() : view.ZoomOut()))
+        return;
+    // The point under the pointer stays there.
+    px = std::clamp(px, 0.0f, float(paper_->Width())), py = std::clamp(py, 0.0f, float(paper_->Height()));
+    UpdateScrollRanges();
+    CentreOn(px + (float(ClientWidth() / 2) - x) / view.ZoomFactor(), py + (float(ClientHeight() / 2) - y) / view.ZoomFactor());
+    UpdateTitle();
+}
+
+void CanvasWindow::Pan(float dx, float dy)
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::lround(dx)));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(dy)));
+}
+
+void CanvasWindow::ShowCursor(QPointF at)
+{
+    PointerEvent pointer = PointerOf(at, QGuiApplication::keyboardModifiers(), 1, spaceHeld_);
+    Qt::CursorShape shape = Qt::CrossCursor;
+    switch (controller_->Cursor(pointer)) {
+    case CursorId::Arrow: shape = Qt::ArrowCursor; break;
+    case CursorId::Hand:
+    case CursorId::Move: shape = Qt::OpenHandCursor; break;
+    case CursorId::IBeam: shape = Qt::IBeamCursor; break;
+    case CursorId::Spoit:
+    case CursorId::Spuit:
+    case CursorId::SpuitPlus:
+    case CursorId::SpuitMinus: shape = Qt::PointingHandCursor; break;
+    case CursorId::MoveSel:
+    case CursorId::MoveBoth: shape = Qt::SizeAllCursor; break;
+    default: shape = Qt::CrossCursor; break;
+    }
+    viewport()->setCursor(shape);
+}
+
 void CanvasWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
@@ -353,12 +394,14 @@ void CanvasWindow::mousePressEvent(QMouseEvent *event)
     const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
                                : event->button() == Qt::MiddleButton ? MouseButton::Middle
                                                                      : MouseButton::Left;
-    controller_->MouseDown(button, PointerOf(event->position(), event->modifiers()));
+    controller_->MouseDown(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
 }
 
 void CanvasWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    controller_->MouseMove(PointerOf(event->position(), event->modifiers()));
+    if (event->buttons() == Qt::NoButton)
+        return ShowCursor(event->position());
+    controller_->MouseMove(PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
 }
 
 void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
@@ -366,12 +409,12 @@ void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
     const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
                                : event->button() == Qt::MiddleButton ? MouseButton::Middle
                                                                      : MouseButton::Left;
-    controller_->MouseUp(button, PointerOf(event->position(), event->modifiers()));
+    controller_->MouseUp(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
 }
 
 void CanvasWindow::TabletPoint(QPointF screen, float pressure)
 {
-    const PointerEvent pointer = PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), pressure);
+    const PointerEvent pointer = PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), pressure, spaceHeld_);
     if (controller_->InputFlags() & input_flag::kLeft)
         controller_->MouseMove(pointer);
     else
@@ -381,7 +424,7 @@ void CanvasWindow::TabletPoint(QPointF screen, float pressure)
 void CanvasWindow::TabletUp(QPointF screen)
 {
     if (controller_->InputFlags() & input_flag::kLeft)
-        controller_->MouseUp(MouseButton::Left, PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), 0));
+        controller_->MouseUp(MouseButton::Left, PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), 0, spaceHeld_));
 }
 
 void CanvasWindow::tabletEvent(QTabletEvent *event)
@@ -391,7 +434,7 @@ void CanvasWindow::tabletEvent(QTabletEvent *event)
         return tabletInput(*event);
     // Accepted, so that no mouse events are made from it; the pressure goes with the points.
     const QPointF at = viewport()->mapFrom(this, event->position().toPoint());
-    const PointerEvent pointer = PointerOf(at, event->modifiers(), float(event->pressure()));
+    const PointerEvent pointer = PointerOf(at, event->modifiers(), float(event->pressure()), spaceHeld_);
     switch (event->type()) {
     case QEvent::TabletPress:
         controller_->MouseDown(MouseButton::Left, pointer);
@@ -416,8 +459,23 @@ void CanvasWindow::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+void CanvasWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
+        spaceHeld_ = false;
+    ShowCursor(viewport()->mapFromGlobal(QCursor::pos()));
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 void CanvasWindow::keyPressEvent(QKeyEvent *event)
 {
+    // Qt reports no Space modifier: the window keeps it, as the other keys are kept for it.
+    if (event->key() == Qt::Key_Space) {
+        spaceHeld_ = true;
+        ShowCursor(viewport()->mapFromGlobal(QCursor::pos()));
+        return event->accept();
+    }
+    ShowCursor(viewport()->mapFromGlobal(QCursor::pos()));
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     CanvasKey key = CanvasKey::Other;
     switch (event->key()) {

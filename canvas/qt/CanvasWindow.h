@@ -86,6 +86,8 @@ public:
     bool Playing() const override { return player_ && !player_->Ended(); }
     void Beep() override;
     void ZoomAtCentre(bool in) override;
+    void ZoomAt(float x, float y, bool in) override;
+    void Pan(float dx, float dy) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -97,6 +99,7 @@ protected:
     void tabletEvent(QTabletEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -109,6 +112,8 @@ private:
     void PlaceView();
     // Scrolls so that the paper point lies at the window's centre.
     void CentreOn(float x, float y);
+    // The cursor of the tool in effect at a window point, with the keys held now.
+    void ShowCursor(QPointF at);
 
     TStroke &pen_;
     MessageHost &messages_;
@@ -120,6 +125,7 @@ private:
     int32_t points_ = 0;
     int32_t margin_ = 0; // around the paper, on every side, in window pixels
     bool placed_ = false;
+    bool spaceHeld_ = false;
     // The replay, while there is one; it points at the paper, so it goes first.
     std::unique_ptr<EventPlayer> player_;
     QTimer playTimer_;

@@ -19,8 +19,11 @@ public:
     bool Playing() const override { return playing; }
     void Beep() override { ++beeps; }
     void ZoomAtCentre(bool in) override { zooms += in ? 1 : -1; }
+    void ZoomAt(float, float, bool in) override { zooms += in ? 1 : -1; }
+    void Pan(float dx, float dy) override { panX += dx, panY += dy; }
     bool playing = false;
     int beeps = 0, zooms = 0;
+    float panX = 0, panY = 0;
 };
 
 struct Canvas {
@@ -94,6 +97,37 @@ TEST(CanvasController, ASecondButtonEndsTheStrokeAsOneStep)
     EXPECT_EQ(1, canvas.paper->UndoManager()->UndoCount());
     controller.MouseUp(MouseButton::Left, {60, 40}); // the cancelled drag's release does nothing
     EXPECT_EQ(steps + 1, canvas.Steps());
+}
+
+TEST(CanvasController, ModifiersLendATool)
+{
+    Canvas canvas;
+    CModeMngr modes;
+    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window, &modes);
+    const int32_t steps = canvas.Steps();
+    // Space: the hand pans for the drag, then the brush is back.
+    controller.MouseDown(MouseButton::Left, {50, 50, 1, modifier::kSpace});
+    controller.MouseMove({70, 40, 1, modifier::kSpace});
+    controller.MouseUp(MouseButton::Left, {70, 40, 1, modifier::kSpace});
+    EXPECT_FLOAT_EQ(20, canvas.window.panX);
+    EXPECT_FLOAT_EQ(-10, canvas.window.panY);
+    EXPECT_EQ(tool_group::kBrush, modes.Group());
+    // Space and Ctrl: a click zooms in.
+    controller.MouseDown(MouseButton::Left, {50, 50, 1, uint8_t(modifier::kSpace | modifier::kCtrl)});
+    controller.MouseUp(MouseButton::Left, {50, 50, 1, 0});
+    EXPECT_EQ(1, canvas.window.zooms);
+    // Shift lends the eyedropper: no stroke.
+    controller.MouseDown(MouseButton::Left, {50, 50, 1, modifier::kShift});
+    EXPECT_FALSE(controller.StrokeInProgress());
+    controller.MouseUp(MouseButton::Left, {50, 50, 1, modifier::kShift});
+    EXPECT_EQ(steps, canvas.Steps());
+    EXPECT_EQ(CursorId::Hand, controller.Cursor({50, 50, 1, modifier::kSpace}));
+    EXPECT_EQ(CursorId::Point2, controller.Cursor({50, 50, 1, 0}));
+    // While a recording plays the brush beeps.
+    canvas.window.playing = true;
+    controller.MouseDown(MouseButton::Left, {50, 50, 1, 0});
+    EXPECT_EQ(1, canvas.window.beeps);
+    EXPECT_FALSE(controller.StrokeInProgress());
 }
 
 TEST(CanvasController, KeysEditOnlyWhenNothingIsDrawnOrReplayed)
