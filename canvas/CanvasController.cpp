@@ -43,11 +43,26 @@ void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
         window_.Beep();
         return;
     }
-    if (button != MouseButton::Left)
+    if (button == MouseButton::Right)
         return;
+    if (button == MouseButton::Middle) {
+        // The middle button lends the tool the settings name, for this drag.
+        const std::optional<ToolMode> tool = MiddleButtonTool(middleButtonChoice);
+        if (!tool || !lent_.Make(modes_, *tool, window_.Playing())) {
+            window_.Beep();
+            return;
+        }
+        flags_ = uint16_t((flags_ | input_flag::kMiddle | input_flag::kPressed) & ~input_flag::kMoved);
+        return Press(event);
+    }
     flags_ = uint16_t((flags_ | input_flag::kLeft | input_flag::kPressed) & ~input_flag::kMoved);
     if (const std::optional<ToolMode> lent = ModifierTool(modes_.Current(), SituationAt(event), ToolQuery::Press))
         lent_.Make(modes_, *lent, window_.Playing());
+    Press(event);
+}
+
+void CanvasController::Press(const PointerEvent &event)
+{
     const ToolMode tool = modes_.Current();
     if (!GroupAllowed(tool.group, window_.Playing())) {
         CancelDrag();
@@ -70,7 +85,7 @@ void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
 
 void CanvasController::MouseMove(const PointerEvent &event)
 {
-    if (!(flags_ & input_flag::kLeft))
+    if (!(flags_ & input_flag::kLeft) && !((flags_ & input_flag::kMiddle) && lent_.Active()))
         return;
     flags_ |= input_flag::kMoved;
     const ToolMode tool = modes_.Current();
@@ -87,13 +102,14 @@ void CanvasController::MouseMove(const PointerEvent &event)
 
 void CanvasController::MouseUp(MouseButton button, const PointerEvent &event)
 {
-    if (button != MouseButton::Left || !(flags_ & input_flag::kLeft))
+    const uint16_t flag = button == MouseButton::Left ? input_flag::kLeft : button == MouseButton::Middle ? input_flag::kMiddle : 0;
+    if (!(flags_ & flag))
         return;
     float x, y;
     ToPaper(event, x, y);
     stroke_.Up(x, y);
     lent_.Restore(modes_);
-    flags_ &= uint16_t(~(input_flag::kLeft | input_flag::kPressed));
+    flags_ &= uint16_t(~(flag | input_flag::kPressed));
 }
 
 void CanvasController::Key(CanvasKey key, uint8_t, bool autoRepeat)

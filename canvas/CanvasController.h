@@ -32,6 +32,8 @@ public:
     void Key(CanvasKey key, uint8_t modifiers, bool autoRepeat);
 
     uint16_t InputFlags() const { return flags_; }
+    // The settings' choice of the middle button's tool (0..10; another value: none).
+    int32_t middleButtonChoice = 0;
     // The cursor for the pointer at a window point with the modifiers held.
     CursorId Cursor(const PointerEvent &event) const;
     bool StrokeInProgress() const { return stroke_.Drawing(); }
@@ -43,6 +45,9 @@ private:
     void ToPaper(const PointerEvent &event, float &x, float &y) const;
     void CancelDrag();
     ToolSituation SituationAt(const PointerEvent &event) const;
+    // A press of the left button, or of the middle one once its tool is lent: the current tool's
+    // first slot.
+    void Press(const PointerEvent &event);
 
     TPaper &paper_;
     TStroke &pen_;

@@ -154,6 +154,7 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     // The grid of every picture takes its spacing from the settings.
     canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
     canvas->tabletInput = [this](const QTabletEvent &event) { tablet_->Feed(SampleOf(event)); };
+    canvas->SetMiddleButtonChoice(session_.profile.mouseMBtnFunc);
     canvas->layersChanged = [this, canvas] {
         if (canvas == ActiveCanvas())
             layers_->Refresh();

@@ -30,6 +30,8 @@ public:
 
     TPaper &Paper() { return *paper_; }
     TFlowImage &WorkImage() { return image_; }
+    // The settings' tool for the middle button.
+    void SetMiddleButtonChoice(int32_t choice) { controller_->middleButtonChoice = choice; }
     // Told whenever the layers or their attributes changed (the layer window follows).
     std::function<void()> layersChanged;
     // Where tablet events go when the application's tablet state machine takes them; without

@@ -123,6 +123,13 @@ TEST(CanvasController, ModifiersLendATool)
     EXPECT_EQ(steps, canvas.Steps());
     EXPECT_EQ(CursorId::Hand, controller.Cursor({50, 50, 1, modifier::kSpace}));
     EXPECT_EQ(CursorId::Point2, controller.Cursor({50, 50, 1, 0}));
+    // The middle button lends the settings' tool: choice 0 pans.
+    controller.middleButtonChoice = 0;
+    controller.MouseDown(MouseButton::Middle, {50, 50, 1, 0});
+    controller.MouseMove({40, 55, 1, 0});
+    controller.MouseUp(MouseButton::Middle, {40, 55, 1, 0});
+    EXPECT_FLOAT_EQ(10, canvas.window.panX);
+    EXPECT_EQ(tool_group::kBrush, modes.Group());
     // While a recording plays the brush beeps.
     canvas.window.playing = true;
     controller.MouseDown(MouseButton::Left, {50, 50, 1, 0});
