@@ -58,6 +58,8 @@ public:
     bool Playing() const override { return false; }
     void Beep() override {}
     void ZoomAtCentre(bool) override {}
+    void ZoomAt(float, float, bool) override {}
+    void Pan(float, float) override {}
 };
 
 void Draw(benchmark::State &state, int kind)
