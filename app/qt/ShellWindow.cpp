@@ -4,6 +4,7 @@
 #include "ColourWindow.h"
 #include "LayerWindow.h"
 #include "PenWindow.h"
+#include "PreviewWindow.h"
 #include "TabletBridge.h"
 
 #include "canvas/qt/CanvasWindow.h"
@@ -37,6 +38,8 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     setCentralWidget(area_);
+    preview_ = new PreviewWindow(this);
+    addDockWidget(Qt::RightDockWidgetArea, preview_);
     layers_ = new LayerWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, layers_);
     penWindow_ = new PenWindow(this, pen_, session_.Store(), [this] {
@@ -50,7 +53,10 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     tabletBridge_ = std::make_unique<TabletBridge>([this] { return ActiveCanvas(); }, pen_, *penWindow_);
     tablet_ = std::make_unique<TabletState>(*tabletBridge_);
     qApp->installEventFilter(new TabletProximity(this, *tablet_));
-    connect(area_, &QMdiArea::subWindowActivated, this, [this] { layers_->ShowCanvas(ActiveCanvas()); });
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] {
+        layers_->ShowCanvas(ActiveCanvas());
+        preview_->ShowCanvas(ActiveCanvas());
+    });
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
     idle_.start(200);
@@ -155,6 +161,10 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
     canvas->tabletInput = [this](const QTabletEvent &event) { tablet_->Feed(SampleOf(event)); };
     canvas->SetMiddleButtonChoice(session_.profile.mouseMBtnFunc);
+    canvas->previewChanged = [this, canvas] {
+        if (canvas == ActiveCanvas())
+            preview_->Changed();
+    };
     canvas->layersChanged = [this, canvas] {
         if (canvas == ActiveCanvas())
             layers_->Refresh();

@@ -26,6 +26,7 @@ class ColourWindow;
 class TabletBridge;
 class LayerWindow;
 class PenWindow;
+class PreviewWindow;
 class MessageHost;
 
 class ShellWindow : public QMainWindow {
@@ -67,6 +68,7 @@ private:
     LayerWindow *layers_ = nullptr;
     PenWindow *penWindow_ = nullptr;
     ColourWindow *colourWindow_ = nullptr;
+    PreviewWindow *preview_ = nullptr;
     std::unique_ptr<TabletBridge> tabletBridge_;
     std::unique_ptr<TabletState> tablet_;
     int untitled_ = 0;

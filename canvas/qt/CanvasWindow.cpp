@@ -363,9 +363,14 @@ void CanvasWindow::InvalidateRect(const SEdgeRect &rect)
     paper_->view.PaperToWindow(ClientWidth(), ClientHeight(), x1, y1);
     viewport()->update(QRect(QPoint(int(std::floor(x0)) - 1, int(std::floor(y0)) - 1),
                              QPoint(int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1)));
+    RefreshPreviewWindow();
 }
 
-void CanvasWindow::InvalidateAll() { viewport()->update(); }
+void CanvasWindow::InvalidateAll()
+{
+    viewport()->update();
+    RefreshPreviewWindow();
+}
 
 void CanvasWindow::SetModified(bool modified)
 {

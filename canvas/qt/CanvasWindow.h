@@ -34,6 +34,8 @@ public:
     void SetMiddleButtonChoice(int32_t choice) { controller_->middleButtonChoice = choice; }
     // Told whenever the layers or their attributes changed (the layer window follows).
     std::function<void()> layersChanged;
+    // Told when the whole picture may look different (the preview window follows).
+    std::function<void()> previewChanged;
     // Where tablet events go when the application's tablet state machine takes them; without
     // one the window draws them itself.
     std::function<void(const QTabletEvent &)> tabletInput;
@@ -76,7 +78,11 @@ public:
             layersChanged();
     }
     void RefreshSelectionWindow() override {}
-    void RefreshPreviewWindow() override {}
+    void RefreshPreviewWindow() override
+    {
+        if (previewChanged)
+            previewChanged();
+    }
     void BeginWait() override;
     void EndWait() override;
     MessageHost &Messages() override { return messages_; }
