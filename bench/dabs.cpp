@@ -6,6 +6,7 @@
 // we do. Rates are in thousands of dabs a second; blur2 draws no dabs and is left out. The
 // per-sample cases time each input sample at radius 32 with the recompose it causes.
 #include "common/BenchRate.h"
+#include "common/RecordedStroke.h"
 
 #include "document/TPaper.h"
 #include "tools/DabEngines.h"
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,23 +27,9 @@ namespace {
 
 constexpr int32_t kSide = 1000;
 
-struct Sample {
-    double time;
-    float x, y, pressure;
-};
+using Sample = pv::bench::StrokeSample;
 
-const std::vector<Sample> &Samples()
-{
-    static const std::vector<Sample> samples = [] {
-        std::vector<Sample> s;
-        std::ifstream in(PV_BENCH_DATA "/painting30sec.dat");
-        Sample v{};
-        while (in >> v.time >> v.x >> v.y >> v.pressure)
-            s.push_back(v);
-        return s;
-    }();
-    return samples;
-}
+const std::vector<Sample> &Samples() { return pv::bench::RecordedStroke(); }
 
 struct OurPaper {
     OurPaper() : paper(pv::TPaper::CreatePaper(host, 0, appPen))

@@ -5,12 +5,12 @@
 // rate is in samples a second; 1000 / rate is the time from a sample to its pixels in ms.
 // No peer: the figure stands against the program's own target.
 #include "common/BenchRate.h"
+#include "common/RecordedStroke.h"
 
 #include "canvas/CanvasController.h"
 #include "document/PaperHost.h"
 #include "tools/PenKinds.h"
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -20,24 +20,6 @@ using namespace pv;
 
 constexpr int32_t kSide = 4096;
 constexpr int32_t kClientW = 1400, kClientH = 1000;
-
-struct Sample {
-    double time;
-    float x, y, pressure;
-};
-
-const std::vector<Sample> &Samples()
-{
-    static const std::vector<Sample> samples = [] {
-        std::vector<Sample> s;
-        std::ifstream in(PV_BENCH_DATA "/painting30sec.dat");
-        Sample v{};
-        while (in >> v.time >> v.x >> v.y >> v.pressure)
-            s.push_back(v);
-        return s;
-    }();
-    return samples;
-}
 
 // A host that keeps the paper rectangle to repaint, as a window would until it paints.
 class WindowHost : public HeadlessPaperHost {
@@ -77,7 +59,7 @@ void Draw(benchmark::State &state, int kind)
     CanvasController controller(*paper, image, pen, window);
     // The stroke's samples, from the recorded 1000 x 1000 area onto the paper, in window pixels.
     std::vector<PointerEvent> events;
-    for (const Sample &s : Samples()) {
+    for (const bench::StrokeSample &s : bench::RecordedStroke()) {
         float x = s.x * kSide / 1000, y = s.y * kSide / 1000;
         paper->view.PaperToWindow(kClientW, kClientH, x, y);
         events.push_back({x, y, s.pressure, 0});

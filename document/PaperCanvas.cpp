@@ -34,11 +34,16 @@ bool SideOk(int32_t side) { return side >= 1 && side <= TPaper::kMaxCanvasSide; 
 
 bool TPaper::ReplaceWholeStack(TFlowImage &image, const StackChange &change)
 {
-    std::unique_ptr<CLayerMngr> stack = change.buildStack();
+    std::unique_ptr<CLayerMngr> stack;
     std::unique_ptr<CMaskMngr> masks;
-    if (stack && change.buildMasks && masks_->Count() > 0 && !(masks = change.buildMasks()))
-        stack.reset();
-    if (!stack) {
+    // Both or neither: the stack, and the masks when the change makes new ones and there are any.
+    const auto build = [&] {
+        stack = change.buildStack();
+        if (stack && change.buildMasks && masks_->Count() > 0 && !(masks = change.buildMasks()))
+            stack.reset();
+        return stack != nullptr;
+    };
+    if (!build()) {
         if (!change.failure.empty()) {
             Messages().Warning(change.failure);
             return false;
@@ -52,10 +57,7 @@ bool TPaper::ReplaceWholeStack(TFlowImage &image, const StackChange &change)
                 return false;
         }
         ForgetHistory();
-        stack = change.buildStack();
-        if (stack && change.buildMasks && masks_->Count() > 0 && !(masks = change.buildMasks()))
-            stack.reset();
-        if (!stack) {
+        if (!build()) {
             Messages().Warning(kOutOfMemory);
             return false;
         }

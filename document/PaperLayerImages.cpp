@@ -80,16 +80,17 @@ bool TPaper::PasteIntoLayer(TFlowImage &image, int32_t index, const TMTC &pictur
 int32_t TPaper::PasteAsNewLayer(TFlowImage &image, const TMTC &picture, const LayerPlacement *placement,
                                 const std::string &layerName, bool record)
 {
-    if (!picture.IsValid() || !layers_->CanAdd())
+    if (!picture.IsValid())
         return -1;
     // Wide enough for the paper where the record places it.
     const int32_t offsetX = placement ? std::max(placement->offsetX, 0) : 0;
     const int32_t offsetY = placement ? std::max(placement->offsetY, 0) : 0;
     const int32_t width = std::min(std::max(picture.Width(), width_ + offsetX), kMaxLayerSide);
     const int32_t height = std::min(std::max(picture.Height(), height_ + offsetY), kMaxLayerSide);
-    std::unique_ptr<CLayerData> layer =
-        layers_->MakeLayer(LayerCount(), width, height, kNormalMode, !UsesCurrentEngine(), 255, true);
-    if (!layer || !CopyImageIn(*layer, picture)) {
+    std::unique_ptr<CLayerData> layer = MakeNewLayer(LayerCount(), width, height, kNormalMode, 255, true);
+    if (!layer)
+        return -1;
+    if (!CopyImageIn(*layer, picture)) {
         Messages().Warning("ﾒﾓﾘ不足により正常に実行できませんでした！");
         return -1;
     }

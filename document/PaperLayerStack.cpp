@@ -85,16 +85,23 @@ int32_t TPaper::InsertNewLayer(TFlowImage &image, int32_t index, std::unique_ptr
     return at;
 }
 
+std::unique_ptr<CLayerData> TPaper::MakeNewLayer(int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity,
+                                                 bool visible) const
+{
+    if (!layers_->CanAdd() || mode < 0 || mode >= kLayerModeCount || width < 1 || height < 1)
+        return nullptr;
+    std::unique_ptr<CLayerData> layer = layers_->MakeLayer(index, width, height, mode, !UsesCurrentEngine(), opacity, visible);
+    if (!layer)
+        Messages().Warning(kOutOfMemory);
+    return layer;
+}
+
 int32_t TPaper::AddLayer(TFlowImage &image, int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity,
                          bool visible, bool record)
 {
-    if (!layers_->CanAdd() || mode < 0 || mode >= kLayerModeCount || width < 1 || height < 1)
+    std::unique_ptr<CLayerData> layer = MakeNewLayer(index, width, height, mode, opacity, visible);
+    if (!layer)
         return -1;
-    std::unique_ptr<CLayerData> layer = layers_->MakeLayer(index, width, height, mode, !UsesCurrentEngine(), opacity, visible);
-    if (!layer) {
-        Messages().Warning(kOutOfMemory);
-        return -1;
-    }
     ClearToModeFill(*layer);
     return InsertNewLayer(image, index, std::move(layer), {}, RecordIf(record, [&] {
         events_->RecordDocumentCommand<PacketId::NewLayer>(
@@ -105,13 +112,9 @@ int32_t TPaper::AddLayer(TFlowImage &image, int32_t index, int32_t width, int32_
 int32_t TPaper::AddLayerNamed(TFlowImage &image, int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity,
                               uint32_t fillColour, const std::string &layerName, bool visible, bool record)
 {
-    if (!layers_->CanAdd() || mode < 0 || mode >= kLayerModeCount || width < 1 || height < 1)
+    std::unique_ptr<CLayerData> layer = MakeNewLayer(index, width, height, mode, opacity, visible);
+    if (!layer)
         return -1;
-    std::unique_ptr<CLayerData> layer = layers_->MakeLayer(index, width, height, mode, !UsesCurrentEngine(), opacity, visible);
-    if (!layer) {
-        Messages().Warning(kOutOfMemory);
-        return -1;
-    }
     layer->Image()->SetEveryTile(fillColour);
     layer->UpdateThumbnail();
     return InsertNewLayer(image, index, std::move(layer), layerName, RecordIf(record, [&] {
@@ -123,14 +126,9 @@ int32_t TPaper::AddLayerNamed(TFlowImage &image, int32_t index, int32_t width, i
 
 int32_t TPaper::AddLayerOnTop(TFlowImage &image, int mode)
 {
-    if (!layers_->CanAdd() || mode < 0 || mode >= kLayerModeCount)
+    std::unique_ptr<CLayerData> layer = MakeNewLayer(LayerCount(), width_, height_, mode, 255, true);
+    if (!layer)
         return -1;
-    std::unique_ptr<CLayerData> layer =
-        layers_->MakeLayer(LayerCount(), width_, height_, mode, !UsesCurrentEngine(), 255, true);
-    if (!layer) {
-        Messages().Warning(kOutOfMemory);
-        return -1;
-    }
     ClearToModeFill(*layer);
     return InsertNewLayer(image, LayerCount(), std::move(layer), {}, {});
 }

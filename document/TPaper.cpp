@@ -393,9 +393,11 @@ bool TPaper::EndStroke(TFlowImage &image, const TStroke &pen, const StrokeTrack 
         image.ClearCoverage(drawn);
     if (!track.StrokeEmpty()) {
         // What was shown of the stroke beyond the layer goes: the picture is composed again
-        // without the work image wherever the stroke was drawn.
+        // without the work image where the stroke was drawn (inside the layer it already shows
+        // what the layer now holds).
         strokeImage_ = nullptr;
-        Recompose(ToEdge(track.StrokeExtent()));
+        if (rect.x != drawn.x || rect.y != drawn.y || rect.width != drawn.width || rect.height != drawn.height)
+            Recompose(ToEdge(track.StrokeExtent()));
         UpdateThumbnails(false, pen.layerIndex(), ToEdge(track.StrokeExtent()));
     }
     return committed;

@@ -426,6 +426,11 @@ private:
     // A structure record; when it cannot be pushed the history goes, with what it would keep.
     void PushStructureUndo(UndoKind kind, int32_t layerSerial, UndoKeep keep, UndoValues values = {},
                            std::vector<uint8_t> bytes = {}, std::vector<int32_t> numbers = {});
+    // A layer of the mode (0..21) and size (at least 1 x 1) made for the stack, not yet in it;
+    // null when the stack is full, the arguments are out of range or, after the warning, memory
+    // runs out.
+    std::unique_ptr<CLayerData> MakeNewLayer(int32_t index, int32_t width, int32_t height, int mode, uint8_t opacity,
+                                             bool visible) const;
     // The mode's new-layer colour, transparent with the current engine and opaque with the legacy one.
     void ClearToModeFill(CLayerData &layer) const;
     // After the stack changed: the layer selected, the work image reloaded, everything shown.

@@ -1,10 +1,10 @@
 // The preview window.
 #include "PreviewWindow.h"
 
+#include "canvas/qt/BottomUpImage.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "raster/TTC.h"
 
-#include <QPainter>
 
 namespace pv {
 
@@ -24,15 +24,11 @@ protected:
         const TTC &composite = canvas->Paper().Composite();
         if (composite.Width() < 1 || composite.Height() < 1)
             return;
-        // The composite's rows lie bottom-up: seen by Qt lowest row first, painted flipped.
-        const auto *bottom = reinterpret_cast<const uchar *>(composite.RowPixels(composite.Height() - 1));
-        const QImage rows(bottom, composite.Width(), composite.Height(), qsizetype(composite.Width()) * 4, QImage::Format_RGB32);
         const double scale = std::min(double(width()) / composite.Width(), double(height()) / composite.Height());
         const QSizeF size(composite.Width() * scale, composite.Height() * scale);
         const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setTransform(QTransform(1, 0, 0, -1, 0, target.top() + target.bottom()));
-        painter.drawImage(target, rows);
+        PaintBottomUp(painter, composite, target, QRectF(0, 0, composite.Width(), composite.Height()));
     }
 };
 

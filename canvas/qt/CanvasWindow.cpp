@@ -1,6 +1,8 @@
 // The canvas window: painting the paper, scrolling, input and the close question.
 #include "CanvasWindow.h"
 
+#include "BottomUpImage.h"
+
 #include "events/EventFileIo.h"
 #include "raster/TTC.h"
 
@@ -34,24 +36,6 @@ uint8_t ModifiersOf(Qt::KeyboardModifiers keys)
 PointerEvent PointerOf(const QPointF &at, Qt::KeyboardModifiers keys, float pressure = 1, bool space = false)
 {
     return {float(at.x()), float(at.y()), pressure, uint8_t(ModifiersOf(keys) | (space ? modifier::kSpace : 0))};
-}
-
-// A bottom-up image's rows seen by Qt, lowest row first: painted flipped.
-QImage RowsOf(const TTC &image)
-{
-    const auto *bottom = reinterpret_cast<const uchar *>(image.RowPixels(image.Height() - 1));
-    return QImage(bottom, image.Width(), image.Height(), qsizetype(image.Width()) * 4, QImage::Format_RGB32);
-}
-
-// Paints the source rectangle (top-down rows) of a bottom-up image into the target.
-void PaintFlipped(QPainter &painter, const TTC &image, const QRect &target, const QRect &source)
-{
-    const QImage rows = RowsOf(image);
-    const QRect flipped(source.x(), image.Height() - source.y() - source.height(), source.width(), source.height());
-    painter.save();
-    painter.setTransform(QTransform(1, 0, 0, -1, 0, target.top() + target.bottom() + 1));
-    painter.drawImage(target, rows, flipped);
-    painter.restore();
 }
 
 } // namespace
@@ -322,9 +306,9 @@ void CanvasWindow::paintEvent(QPaintEvent *event)
     const QRect target(job.window.left, job.window.top, job.window.right - job.window.left, job.window.bottom - job.window.top);
     if (job.source == PaintJob::Source::Composite) {
         const QRect source(job.paper.left, job.paper.top, job.paper.right - job.paper.left, job.paper.bottom - job.paper.top);
-        PaintFlipped(painter, paper_->Composite(), target, source);
+        PaintBottomUp(painter, paper_->Composite(), target, source);
     } else if (job.source == PaintJob::Source::ViewImage) {
-        PaintFlipped(painter, paper_->ViewImage(), target, target);
+        PaintBottomUp(painter, paper_->ViewImage(), target, target);
     }
 }
 
@@ -434,26 +418,14 @@ void CanvasWindow::TabletUp(QPointF screen)
 
 void CanvasWindow::tabletEvent(QTabletEvent *event)
 {
+    // Accepted, so that no mouse events are made from it; the pressure goes with the points.
     event->accept();
     if (tabletInput)
         return tabletInput(*event);
-    // Accepted, so that no mouse events are made from it; the pressure goes with the points.
-    const QPointF at = viewport()->mapFrom(this, event->position().toPoint());
-    const PointerEvent pointer = PointerOf(at, event->modifiers(), float(event->pressure()), spaceHeld_);
-    switch (event->type()) {
-    case QEvent::TabletPress:
-        controller_->MouseDown(MouseButton::Left, pointer);
-        break;
-    case QEvent::TabletMove:
-        controller_->MouseMove(pointer);
-        break;
-    case QEvent::TabletRelease:
-        controller_->MouseUp(MouseButton::Left, pointer);
-        break;
-    default:
-        break;
-    }
-    event->accept();
+    if (event->type() == QEvent::TabletRelease)
+        TabletUp(event->globalPosition());
+    else if (event->type() == QEvent::TabletPress || event->type() == QEvent::TabletMove)
+        TabletPoint(event->globalPosition(), float(event->pressure()));
 }
 
 void CanvasWindow::wheelEvent(QWheelEvent *event)

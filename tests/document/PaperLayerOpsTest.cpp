@@ -44,6 +44,14 @@ void ExpectRecordedUndoableAndReplayable(Picture &live, const std::vector<std::p
     }
 }
 
+// An ellipse of a colour with the pencil, as a recorded fill.
+bool PaintEllipse(Picture &p, uint32_t colour, SFillPoint a, SFillPoint b)
+{
+    p.pen.ApplyDefaults(kPenPencil);
+    p.pen.SetColor(colour);
+    return p.paper->FillShape(p.image, p.pen, Figure::Ellipse, a, b, true);
+}
+
 TEST(PaperLayerOps, AttributeAndStackOperationsReplayUndoAndRedo)
 {
     Picture live;
@@ -51,16 +59,11 @@ TEST(PaperLayerOps, AttributeAndStackOperationsReplayUndoAndRedo)
     ASSERT_TRUE(paper.InitPaper("ops", live.image, 72, 60, 40, 60, 40));
     ASSERT_TRUE(paper.SetUndoCount(200));
     TFlowImage &image = live.image;
-    const auto paint = [&](uint32_t colour, SFillPoint a, SFillPoint b) {
-        live.pen.ApplyDefaults(kPenPencil);
-        live.pen.SetColor(colour);
-        return paper.FillShape(image, live.pen, Figure::Ellipse, a, b, true);
-    };
     ExpectRecordedUndoableAndReplayable(
         live, {
-                  {"paint", [&] { return paint(0x3060C0, {5, 5}, {40, 30}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0x3060C0, {5, 5}, {40, 30}); }},
                   {"add", [&] { return paper.AddLayer(image, 1, 60, 40, kNormalMode, 200, true, true) == 1; }},
-                  {"paint", [&] { return paint(0xC03020, {20, 10}, {58, 38}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0xC03020, {20, 10}, {58, 38}); }},
                   {"add named", [&] { return paper.AddLayerNamed(image, 2, 60, 40, 1, 255, 0x80FFFF00, "黄色", true, true) == 2; }},
                   {"opacity", [&] { return paper.SetLayerOpacity(2, 90, true); }},
                   {"blend mode", [&] { return paper.SetLayerBlendMode(1, 2, true); }},
@@ -77,7 +80,7 @@ TEST(PaperLayerOps, AttributeAndStackOperationsReplayUndoAndRedo)
                   {"merge down", [&] { return paper.MergeDown(image, 2, TPaper::kMergeRule, true); }},
                   {"merge down, older rule", [&] { return paper.MergeDown(image, 1, TPaper::kOlderMergeRule, true); }},
                   {"add a mode-4 layer", [&] { return paper.AddLayer(image, 1, 60, 40, 4, 255, true, true) == 1; }},
-                  {"paint", [&] { return paint(0x20A040, {0, 0}, {30, 20}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0x20A040, {0, 0}, {30, 20}); }},
                   {"delete", [&] { return paper.DeleteLayer(image, 0, true); }},
                   {"add hidden", [&] { return paper.AddLayer(image, 0, 60, 40, kNormalMode, 255, false, true) == 0; }},
                   {"merge visible", [&] { return paper.MergeVisible(image, true); }},
@@ -91,16 +94,11 @@ TEST(PaperLayerOps, PixelOperationsReplayUndoAndRedo)
     ASSERT_TRUE(paper.InitPaper("pixels", live.image, 72, 48, 36, 48, 36));
     ASSERT_TRUE(paper.SetUndoCount(200));
     TFlowImage &image = live.image;
-    const auto paint = [&](uint32_t colour, SFillPoint a, SFillPoint b) {
-        live.pen.ApplyDefaults(kPenPencil);
-        live.pen.SetColor(colour);
-        return paper.FillShape(image, live.pen, Figure::Ellipse, a, b, true);
-    };
     ExpectRecordedUndoableAndReplayable(
         live, {
-                  {"paint", [&] { return paint(0x3060C0, {2, 3}, {30, 20}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0x3060C0, {2, 3}, {30, 20}); }},
                   {"add", [&] { return paper.AddLayer(image, 1, 48, 36, kNormalMode, 255, true, true) == 1; }},
-                  {"paint", [&] { return paint(0xC08020, {10, 12}, {46, 35}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0xC08020, {10, 12}, {46, 35}); }},
                   {"flip horizontally", [&] { return paper.TransformLayer(image, 1, UndoKind::FlipHorizontal, true); }},
                   {"flip vertically", [&] { return paper.TransformLayer(image, 0, UndoKind::FlipVertical, true); }},
                   {"half turn", [&] { return paper.TransformLayer(image, 1, UndoKind::HalfTurn, true); }},
@@ -137,16 +135,11 @@ TEST(PaperLayerOps, CanvasOperationsReplayUndoAndRedo)
     ASSERT_TRUE(paper.InitPaper("canvas", live.image, 72, 40, 30, 40, 30));
     ASSERT_TRUE(paper.SetUndoCount(200));
     TFlowImage &image = live.image;
-    const auto paint = [&](uint32_t colour, SFillPoint a, SFillPoint b) {
-        live.pen.ApplyDefaults(kPenPencil);
-        live.pen.SetColor(colour);
-        return paper.FillShape(image, live.pen, Figure::Ellipse, a, b, true);
-    };
     ExpectRecordedUndoableAndReplayable(
         live, {
-                  {"paint", [&] { return paint(0x3060C0, {2, 3}, {30, 20}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0x3060C0, {2, 3}, {30, 20}); }},
                   {"add", [&] { return paper.AddLayer(image, 1, 40, 30, kNormalMode, 255, true, true) == 1; }},
-                  {"paint", [&] { return paint(0xC08020, {10, 12}, {38, 29}); }},
+                  {"paint", [&] { return PaintEllipse(live, 0xC08020, {10, 12}, {38, 29}); }},
                   {"selected", [&] { return paper.SelectShape(Figure::Ellipse, {5, 5}, {25, 20}, MaskMode::Replace, true); }},
                   {"canvas enlarged about the centre", [&] { return paper.ResizeCanvas(image, 52, 37, 4, 1, true); }},
                   {"canvas cut at the bottom right", [&] { return paper.ResizeCanvas(image, 45, 33, 8, 0, true); }},
