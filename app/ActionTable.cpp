@@ -9,18 +9,18 @@ namespace pv {
 namespace {
 
 constexpr std::array<MenuRow, 5> kMenus{{
-    {"ファイル(&F)"},
-    {"編集(&E)"},
-    {"イベント(&N)"},
-    {"表示(&V)"},
-    {"ウインドウ(&W)"},
+    {"mnuFile", "ファイル(&F)"},
+    {"mnuEdit", "編集(&E)"},
+    {"mnuEvent", "イベント(&N)"},
+    {"mnuView", "表示(&V)"},
+    {"mnuWindow", "ウインドウ(&W)"},
 }};
 
 enum Menu { kFile, kEdit, kEvent, kView, kWindow };
 
 using R = EnableRule;
 
-constexpr std::array<ActionRow, 20> kActions{{
+constexpr std::array<ActionRow, 23> kActions{{
     {ActionId::FileNew, "actFileNew", "新規作成(&N)...", "Ctrl+N", kFile, R::Always},
     {ActionId::FileClose, "actFileClose", "閉じる(&C)", "Ctrl+F4", kFile, R::Canvas},
     {ActionId::CloseApp, "actCloseApp", "終了(&X)", "", kFile, R::Always},
@@ -35,6 +35,9 @@ constexpr std::array<ActionRow, 20> kActions{{
     {ActionId::ViewZoomIn, "actViewZoomIn", "拡大表示(&I)", "", kView, R::Canvas},
     {ActionId::ViewZoomOut, "actViewZoomOut", "縮小表示(&O)", "", kView, R::Canvas},
     {ActionId::ViewZoomCancel, "actViewZoomCancel", "等倍表示(&N)", "F7", kView, R::Zoomed},
+    {ActionId::ViewRotateLeft, "actViewRotateLeft", "左に回転(&L)", "", kView, R::Canvas},
+    {ActionId::ViewRotateRight, "actViewRotateRight", "右に回転(&T)", "", kView, R::Canvas},
+    {ActionId::ViewRotateCancel, "actViewRotateCancel", "回転の解除(&U)", "", kView, R::Rotated},
     {ActionId::ViewAntiAlias, "actViewAntiAlias", "アンチエイリアス表示(&A)", "F9", kView, R::Canvas, true},
     {ActionId::ShowGrid, "actShowGrid", "グリッド表示(&G)", "", kView, R::Canvas, true},
     {ActionId::WindowCascade, "actWindowCascade", "重ねて表示(&C)", "", kWindow, R::Canvas},
@@ -72,6 +75,7 @@ bool Enabled(EnableRule rule, const ActionState &s)
     case EnableRule::Playing: return s.canvas && s.playing;
     case EnableRule::Paused: return s.canvas && s.paused;
     case EnableRule::Zoomed: return s.canvas && s.zoomed;
+    case EnableRule::Rotated: return s.canvas && s.rotated;
     }
     return false;
 }

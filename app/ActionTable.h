@@ -30,6 +30,9 @@ enum class ActionId {
     WindowTileVertical,
     WindowTileHorizontal,
     WindowMinimizeAll,
+    ViewRotateLeft,
+    ViewRotateRight,
+    ViewRotateCancel,
 };
 
 // When an action can be used, from the state of the active canvas window.
@@ -43,9 +46,11 @@ enum class EnableRule {
     Playing,       // ... and a replay is playing (not paused)
     Paused,        // ... and a replay is paused
     Zoomed,        // ... and its view is not at 100 %
+    Rotated,       // ... and its view is turned
 };
 
 struct MenuRow {
+    const char *name; // as the language table knows it
     const char *caption;
 };
 
@@ -68,7 +73,7 @@ const ActionRow *ActionNamed(std::string_view name);
 // The state of the active canvas window an enable rule reads.
 struct ActionState {
     bool canvas = false, canUndo = false, canRedo = false, editable = false, recording = false;
-    bool playing = false, paused = false, zoomed = false;
+    bool playing = false, paused = false, zoomed = false, rotated = false;
 };
 bool Enabled(EnableRule rule, const ActionState &state);
 

@@ -58,7 +58,11 @@ ToolCaption CaptionOf(int tool)
 {
     if (tool < 0 || tool >= kToolCount)
         return {};
-    const std::string_view text = kTools[tool].hintText;
+    return SplitToolText(kTools[tool].hintText);
+}
+
+ToolCaption SplitToolText(std::string_view text)
+{
     const size_t bar = text.find('|');
     if (bar == std::string_view::npos)
         return {text, text};

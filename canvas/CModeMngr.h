@@ -80,6 +80,8 @@ struct ToolCaption {
 };
 // The caption and the hint of a tool (0..20).
 ToolCaption CaptionOf(int tool);
+// A tool's "caption|hint" text split at the bar (a language table gives its own).
+ToolCaption SplitToolText(std::string_view text);
 
 // How many sub-modes a group has; 0 for a number that is no group.
 int32_t SubModeCount(uint8_t group);

@@ -17,9 +17,10 @@ struct PointerEvent {
     float x = 0, y = 0;     // window (client) coordinates
     float pressure = 1;     // 0..1; a mouse presses fully
     uint8_t modifiers = 0;  // modifier::k...
+    bool tablet = false;    // from the stylus, which auto-scrolling cannot move
 };
 
 // The keys the canvas itself answers; everything else goes to the tool.
-enum class CanvasKey { Backspace, Delete, Insert, ZoomIn, ZoomOut, Other };
+enum class CanvasKey { Backspace, Delete, Insert, ZoomIn, ZoomOut, Escape, Other };
 
 } // namespace pv

@@ -1,6 +1,8 @@
 // Steps, drags and texts of the pen window's controls.
 #include "tools/PenControls.h"
 
+#include "tools/DabProfiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -97,6 +99,58 @@ int RadiusBarOffset(float radius)
     return 80;
 }
 
+int BarOffset(const TStroke &pen, PenControl control)
+{
+    // Rounded, not truncated: a value set by a drag shows at the pixel it was dragged to
+    // although float steps such as 0.02 are not exact.
+    switch (control) {
+    case PenControl::MinSize: return int(std::lround(pen.minSize() * 80 / 100));
+    case PenControl::MaxRadius: return RadiusBarOffset(pen.maxRadius());
+    case PenControl::Density: return DensityPercent(pen);
+    case PenControl::Gamma:
+        return int(std::lround(pen.gamma() <= 1 ? pen.gamma() * 22 : 22 + (pen.gamma() - 1) / 5 * 22));
+    case PenControl::Effect:
+        return int(std::lround(IsSpacingKind(pen) ? pen.EffectiveInterval() / 0.02f : pen.effect() / 2));
+    case PenControl::Env: return int(std::lround((IsExposureKind(pen) ? pen.effect() : pen.env()) / 2));
+    case PenControl::Speed: return int(std::lround(pen.speed() / 2));
+    }
+    return 0;
+}
+
+int BarSpan(PenControl control)
+{
+    switch (control) {
+    case PenControl::MinSize:
+    case PenControl::MaxRadius: return 80;
+    case PenControl::Density: return 100;
+    case PenControl::Gamma: return 44;
+    case PenControl::Effect:
+    case PenControl::Env:
+    case PenControl::Speed: return 50;
+    }
+    return 0;
+}
+
+bool Offered(const TStroke &pen, PenControl control)
+{
+    const PenCapabilities caps = pen.capabilities();
+    switch (control) {
+    case PenControl::MinSize: return caps.minSizeControl;
+    case PenControl::Effect: return caps.effectControl;
+    case PenControl::Env: return caps.envControl;
+    case PenControl::Speed: return caps.speedControl;
+    case PenControl::MaxRadius:
+    case PenControl::Density:
+    case PenControl::Gamma: return true;
+    }
+    return false;
+}
+
+bool ChoosesProfile(const TStroke &pen)
+{
+    return pen.kind() >= kPenAirbrush;
+}
+
 int DensityPercent(const TStroke &pen)
 {
     return int(pen.density() * 100.0f);
@@ -188,6 +242,18 @@ std::string PenPreviewHint(const TStroke &pen)
 std::string PenSavedTitle()
 {
     return Format("%s %s", kPenWindowCaption, "設定を保存しました");
+}
+
+std::array<int, kProfilePreviewWidth> ProfilePreviewHeights(int airMap)
+{
+    const ProfileTable profile = BuildProfile(airMap);
+    constexpr int64_t kFull = int64_t(255) << 16;
+    std::array<int, kProfilePreviewWidth> heights{};
+    for (int column = 0; column < kProfilePreviewWidth; ++column) {
+        const int64_t value = profile[size_t(column * (kProfileSize - 1) / (kProfilePreviewWidth - 1))];
+        heights[size_t(column)] = int((value * kProfilePreviewHeight + kFull / 2) / kFull);
+    }
+    return heights;
 }
 
 int SlotHighlightOpacity(int elapsedMs)

@@ -5,6 +5,7 @@
 
 #include "tools/TStroke.h"
 
+#include <array>
 #include <string>
 
 namespace pv {
@@ -31,6 +32,17 @@ void StepPenControl(TStroke &pen, PenControl control, int direction, bool held);
 void DragPenControl(TStroke &pen, PenControl control, int px);
 // Where the radius bar shows a radius (the inverse of the drag mapping).
 int RadiusBarOffset(float radius);
+// Where a control's bar shows the pen's value, in the drag mapping's pixels (its inverse).
+int BarOffset(const TStroke &pen, PenControl control);
+// The length of a control's bar in the drag mapping's pixels: dragging to its end reaches the
+// top of the value's range, except the interval of kinds 5..8, which the bar takes to 1.0
+// and only the step buttons take further, to 2.0.
+int BarSpan(PenControl control);
+// Whether the window shows the control for the pen's kind.
+bool Offered(const TStroke &pen, PenControl control);
+// Whether the pen's dabs are shaped by a density profile, so that the window lets the user
+// choose one (kinds 5..8).
+bool ChoosesProfile(const TStroke &pen);
 // The density as the window shows it, and setting it from a percentage.
 int DensityPercent(const TStroke &pen);
 void SetDensityPercent(TStroke &pen, int percent);
@@ -47,6 +59,11 @@ std::string PenPreviewHint(const TStroke &pen);
 extern const char kPenSaveHint[];
 // The title after the save button stored the current variant.
 std::string PenSavedTitle();
+
+// A density profile drawn as a curve of kProfilePreviewWidth columns, the dab's centre at
+// the left and its edge at the right: each column's height, 0..kProfilePreviewHeight.
+constexpr int kProfilePreviewWidth = 39, kProfilePreviewHeight = 32;
+std::array<int, kProfilePreviewWidth> ProfilePreviewHeights(int airMap);
 
 // The opacity of the highlight that fades out after a slot was chosen.
 int SlotHighlightOpacity(int elapsedMs);

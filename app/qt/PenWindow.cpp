@@ -1,6 +1,7 @@
 // The pen window.
 #include "PenWindow.h"
 
+#include "DensityProfileDialog.h"
 #include "tools/PenKinds.h"
 #include "tools/PenVariants.h"
 
@@ -15,51 +16,6 @@
 #include <QVBoxLayout>
 
 namespace pv {
-
-namespace {
-
-// How far along its bar a control's value lies, in the drag mapping's pixels.
-int BarOffset(const TStroke &pen, PenControl control)
-{
-    switch (control) {
-    case PenControl::MinSize: return int(pen.minSize() * 80 / 100);
-    case PenControl::MaxRadius: return RadiusBarOffset(pen.maxRadius());
-    case PenControl::Density: return DensityPercent(pen);
-    case PenControl::Gamma:
-        return pen.gamma() <= 1 ? int(pen.gamma() * 22) : 22 + int((pen.gamma() - 1) / 5 * 22);
-    case PenControl::Effect:
-        return pen.kind() >= kPenAirbrush ? int(pen.EffectiveInterval() / 0.02f) : int(pen.effect() / 2);
-    case PenControl::Env: return int(pen.env() / 2);
-    case PenControl::Speed: return int(pen.speed() / 2);
-    }
-    return 0;
-}
-
-// The drag mapping's span: beyond it the value no longer changes.
-int BarSpan(PenControl control)
-{
-    switch (control) {
-    case PenControl::MinSize:
-    case PenControl::MaxRadius: return 80;
-    case PenControl::Density: return 100;
-    case PenControl::Gamma: return 44;
-    default: return 50;
-    }
-}
-
-bool Offered(const TStroke &pen, PenControl control)
-{
-    const PenCapabilities caps = pen.capabilities();
-    switch (control) {
-    case PenControl::MinSize: return caps.minSizeControl;
-    case PenControl::Effect: return caps.effectControl;
-    case PenControl::Env: return caps.envControl;
-    case PenControl::Speed: return caps.speedControl;
-    default: return true;
-    }
-}
-
-} // namespace
 
 // A value bar: it shows how far the value lies along its span and follows drags over it.
 class PenWindow::Bar : public QWidget {
@@ -97,6 +53,10 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
     slots_.Restore(store_);
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
+    preview_ = new ProfileCurve(body, pen_.airMap());
+    preview_->setObjectName(QStringLiteral("profilePreview"));
+    preview_->onDoubleClick = [this] { ChooseProfile(); };
+    column->addWidget(preview_);
     auto *slotRow = new QHBoxLayout;
     for (int slot = 0; slot < PenSlots::kSlots; ++slot) {
         auto *button = new QToolButton(body);
@@ -226,8 +186,28 @@ void PenWindow::Report(const std::string &text)
     setWindowTitle(QString::fromStdString(text));
 }
 
+void PenWindow::ChooseProfile()
+{
+    if (!ChoosesProfile(pen_))
+        return;
+    auto *dialog = new DensityProfileDialog(this, pen_.airMap());
+    // Whichever way the dialog closes, Esc included, the profile last clicked is taken: it
+    // offers no cancel.
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (dialog->Selected() != pen_.airMap()) {
+            pen_.SetAirMap(dialog->Selected(), true);
+            ShowValues();
+        }
+        dialog->deleteLater();
+    });
+    dialog->show();
+}
+
 void PenWindow::ShowValues()
 {
+    preview_->SetProfile(pen_.airMap());
+    preview_->SetDimmed(!ChoosesProfile(pen_));
+    preview_->setToolTip(QString::fromStdString(PenPreviewHint(pen_)).replace(QChar('\r'), QChar('\n')));
     for (auto &[control, widget] : rows_)
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             const std::string hint = PenHintText(pen_, control);

@@ -1,7 +1,8 @@
 // PenWindow: the application pen's window — the five slots of pen kinds and the variants of
-// the current kind, the value bars with their step buttons (a click steps once, a held button
-// repeats) and drags, the switches, and the save button. Every change is reported in the
-// window's title with the pen's own texts.
+// the current kind, the preview of the pen's density profile (a double click chooses another),
+// the value bars with their step buttons (a click steps once, a held button repeats) and
+// drags, the switches, and the save button. Every change is reported in the window's title
+// with the pen's own texts.
 #pragma once
 
 #include "platform/SettingsStore.h"
@@ -19,6 +20,8 @@ class QToolButton;
 
 namespace pv {
 
+class ProfileCurve;
+
 class PenWindow : public QDockWidget {
 public:
     // playing: whether the active canvas replays a recording (slots then load no variant reset).
@@ -35,6 +38,8 @@ public:
 private:
     class Bar;
     void ChooseSlot(int slot);
+    // The density-profile dialog, for the kinds whose dabs use a profile.
+    void ChooseProfile();
     void Report(const std::string &text);
     // The values in the labels and bars as the pen holds them.
     void ShowValues();
@@ -44,6 +49,7 @@ private:
     SettingsStore &store_;
     std::function<bool()> playing_;
     PenSlots slots_;
+    ProfileCurve *preview_ = nullptr; // the pen's density profile; a double click chooses another
     std::array<QToolButton *, PenSlots::kSlots> slotButtons_{};
     std::array<QToolButton *, 5> variantButtons_{};
     std::vector<std::pair<PenControl, QWidget *>> rows_; // each control's row, shown when the kind offers it

@@ -6,7 +6,10 @@
 #include "PenWindow.h"
 #include "PreviewWindow.h"
 #include "TabletBridge.h"
+#include "ToolWindow.h"
+#include "ToolWindowPlacement.h"
 
+#include "app/ExtensionClass.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "raster/PixelMath.h"
@@ -16,6 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QEvent>
 #include <QFileDialog>
@@ -25,30 +32,61 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pv {
+
+namespace {
+
+// The files that open today: the recordings, which replay. The pictures come with the file
+// commands.
+bool IsRecording(const QString &path)
+{
+    const FileClass kind = ExtensionClass(path.toStdString());
+    return kind == FileClass::Events || kind == FileClass::EventsV2;
+}
+
+} // namespace
 
 ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, AppSession &session, MessageHost &messages)
     : title_(title), pending_(std::move(commandLineFiles)), session_(session), messages_(messages)
 {
     setWindowTitle(title_);
     resize(1024, 768);
+    setAcceptDrops(true);
     // The settings keep the two colours in the system's order, blue in the low byte.
     pen_.SetColor(SwapRedBlue(uint32_t(session_.profile.fgCol)) & 0xFFFFFF);
     pen_.SetSubColor(SwapRedBlue(uint32_t(session_.profile.bgCol)) & 0xFFFFFF);
+    gradations_.CreateDefaultSet(session_.profile.TwoColourGradation());
+    recent_.Load(session_.Store());
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     setCentralWidget(area_);
-    preview_ = new PreviewWindow(this);
-    addDockWidget(Qt::RightDockWidgetArea, preview_);
-    layers_ = new LayerWindow(this);
-    addDockWidget(Qt::RightDockWidgetArea, layers_);
+    // The tool windows in the order of their ids' owners: tools, pen, preview, layers, colour.
+    tools_ = new ToolWindow(this, modes_, session_.texts, [this] {
+        for (QMdiSubWindow *sub : area_->subWindowList())
+            if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
+                canvas->ToolChanged();
+    });
+    addDockWidget(Qt::LeftDockWidgetArea, tools_);
     penWindow_ = new PenWindow(this, pen_, session_.Store(), [this] {
         const CanvasWindow *canvas = ActiveCanvas();
         return canvas && canvas->Playing();
     });
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
+    preview_ = new PreviewWindow(this);
+    addDockWidget(Qt::RightDockWidgetArea, preview_);
+    layers_ = new LayerWindow(this);
+    addDockWidget(Qt::RightDockWidgetArea, layers_);
     colourWindow_ = new ColourWindow(this, colours_);
     addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
+    for (QDockWidget *dock : {static_cast<QDockWidget *>(tools_), static_cast<QDockWidget *>(penWindow_),
+                              static_cast<QDockWidget *>(preview_), static_cast<QDockWidget *>(layers_),
+                              static_cast<QDockWidget *>(colourWindow_)})
+        dock->setWindowTitle(Text(dock->objectName().toUtf8().constData(), dock->windowTitle().toUtf8().constData()));
+    const std::vector<ToolWindowSlot> slots = ToolWindows();
+    layoutRestored_ = RestoreToolWindows(*this, slots, session_.profile, session_.Store());
     colours_.onChange = [this](CColorMngr::Which) { colourWindow_->Refresh(); };
     tabletBridge_ = std::make_unique<TabletBridge>([this] { return ActiveCanvas(); }, pen_, *penWindow_);
     tablet_ = std::make_unique<TabletState>(*tabletBridge_);
@@ -62,15 +100,47 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     idle_.start(200);
 }
 
+std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
+{
+    CAppProfile &p = session_.profile;
+    return {
+        {0, tools_, &p.toolWinX, &p.toolWinY},
+        {1, penWindow_, &p.penWinX, &p.penWinY},
+        {2, layers_, &p.layerWinX, &p.layerWinY, &p.layerWinW, &p.layerWinH, &p.layerWinVis},
+        {5, preview_, &p.previewWinX, &p.previewWinY, &p.previewWinW, &p.previewWinH, &p.previewWinVis},
+        {6, colourWindow_, &p.gcolWinX, &p.gcolWinY, nullptr, nullptr, &p.gcolWinVis},
+    };
+}
+
+QString ShellWindow::Text(const char *id, const char *builtIn) const
+{
+    const std::string_view text = session_.texts.Text(id, builtIn);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void ShellWindow::ShowAsKept()
+{
+    if (RestoreMainWindow(*this, session_.profile))
+        showMaximized();
+    else
+        show();
+}
+
+CanvasContext ShellWindow::Context()
+{
+    const CAppProfile &p = session_.profile;
+    return {pen_, messages_, modes_, ChooseThreadCount(p.threads), p.mouseMBtnFunc, p.useAutoScroll};
+}
+
 ShellWindow::~ShellWindow() = default;
 
 void ShellWindow::BuildMenus()
 {
     std::vector<QMenu *> menus;
     for (const MenuRow &menu : Menus())
-        menus.push_back(menuBar()->addMenu(QString::fromUtf8(menu.caption)));
+        menus.push_back(menuBar()->addMenu(Text(menu.name, menu.caption)));
     for (const ActionRow &row : Actions()) {
-        QAction *action = menus[size_t(row.menu)]->addAction(QString::fromUtf8(row.caption));
+        QAction *action = menus[size_t(row.menu)]->addAction(Text(row.name, row.caption));
         action->setObjectName(QString::fromUtf8(row.name));
         action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
         action->setCheckable(row.checkable);
@@ -82,7 +152,30 @@ void ShellWindow::BuildMenus()
     actions_[ActionId::ViewZoomOut]->setShortcut(QKeySequence(Qt::Key_F6));
     for (QMenu *menu : menus)
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+    // The recent files stand in the file menu before its last command.
+    recentMenu_ = new QMenu(Text("mnuRecent", "最近使ったファイル(&R)"), this);
+    menus[0]->insertMenu(actions_[ActionId::CloseApp], recentMenu_);
+    menus[0]->insertSeparator(actions_[ActionId::CloseApp]);
+    RefreshRecentMenu();
     UpdateActions();
+}
+
+void ShellWindow::RefreshRecentMenu()
+{
+    recentMenu_->clear();
+    int n = 0;
+    for (const std::string &path : recent_.paths()) {
+        const QString file = QString::fromStdString(path);
+        QAction *action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(file));
+        connect(action, &QAction::triggered, this, [this, file] {
+            // A file that no longer opens leaves the list.
+            if (!OpenFile(file)) {
+                recent_.Remove(file.toStdString());
+                RefreshRecentMenu();
+            }
+        });
+    }
+    recentMenu_->setEnabled(n > 0);
 }
 
 void ShellWindow::UpdateActions()
@@ -97,11 +190,13 @@ void ShellWindow::UpdateActions()
         state.playing = canvas->Playing() && !canvas->Paused();
         state.paused = canvas->Paused();
         state.zoomed = canvas->Paper().view.ZoomStepIndex() != 0;
+        state.rotated = canvas->Paper().view.Rotated();
         actions_[ActionId::ViewAntiAlias]->setChecked(canvas->Smooth());
         actions_[ActionId::ShowGrid]->setChecked(canvas->Paper().gridVisible);
     }
     for (const ActionRow &row : Actions())
         actions_[row.id]->setEnabled(Enabled(row.rule, state));
+    tools_->Refresh();
 }
 
 void ShellWindow::Run(ActionId id)
@@ -139,6 +234,10 @@ void ShellWindow::Run(ActionId id)
         case ActionId::ViewZoomIn: canvas->ZoomAtCentre(true); break;
         case ActionId::ViewZoomOut: canvas->ZoomAtCentre(false); break;
         case ActionId::ViewZoomCancel: canvas->ZoomCancel(); break;
+        // A quarter of a right angle each step; a full turn is upright again.
+        case ActionId::ViewRotateLeft: canvas->Rotate(std::fmod(canvas->Degrees() + 360 - 22.5f, 360.0f)); break;
+        case ActionId::ViewRotateRight: canvas->Rotate(std::fmod(canvas->Degrees() + 22.5f, 360.0f)); break;
+        case ActionId::ViewRotateCancel: canvas->Rotate(0); break;
         case ActionId::ViewAntiAlias: canvas->SetSmooth(!canvas->Smooth()); break;
         case ActionId::ShowGrid:
             canvas->SetGrid(!canvas->Paper().gridVisible, session_.profile.gridW, session_.profile.gridH);
@@ -160,7 +259,7 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     // The grid of every picture takes its spacing from the settings.
     canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
     canvas->tabletInput = [this](const QTabletEvent &event) { tablet_->Feed(SampleOf(event)); };
-    canvas->SetMiddleButtonChoice(session_.profile.mouseMBtnFunc);
+    canvas->penChanged = [this] { penWindow_->Refresh(); };
     canvas->previewChanged = [this, canvas] {
         if (canvas == ActiveCanvas())
             preview_->Changed();
@@ -171,7 +270,10 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     };
     QMdiSubWindow *sub = area_->addSubWindow(canvas);
     sub->resize(std::min(size.width(), area_->width()), std::min(size.height(), area_->height()));
-    canvas->show();
+    if (session_.profile.childWinMax)
+        canvas->showMaximized();
+    else
+        canvas->show();
     canvas->setFocus();
 }
 
@@ -180,8 +282,7 @@ CanvasWindow *ShellWindow::NewPicture()
     const PaperPreset &preset = session_.profile.paper[0];
     const PixelSize size = PresetPixels(preset);
     const QString name = QStringLiteral("Untitled%1").arg(++untitled_);
-    CanvasWindow *canvas = CanvasWindow::NewPicture(name, size.width, size.height, preset.dpi, pen_, messages_,
-                                                    ChooseThreadCount(session_.profile.threads));
+    CanvasWindow *canvas = CanvasWindow::NewPicture(name, size.width, size.height, preset.dpi, Context());
     if (!canvas) {
         messages_.Warning("新規ｳｲﾝﾄﾞｳの作成に失敗しました！");
         return nullptr;
@@ -207,7 +308,8 @@ bool ShellWindow::event(QEvent *event)
     if (first && !activated_) {
         activated_ = true;
         setWindowTitle(title_);
-        resizeDocks({layers_, penWindow_}, {240, 200}, Qt::Horizontal);
+        if (!layoutRestored_)
+            resizeDocks({layers_, penWindow_}, {240, 200}, Qt::Horizontal);
         QStringList files;
         for (const QString &file : std::exchange(pending_, {}))
             files << QFileInfo(file).absoluteFilePath();
@@ -218,19 +320,48 @@ bool ShellWindow::event(QEvent *event)
 
 void ShellWindow::OpenFiles(const QStringList &absolutePaths)
 {
-    for (const QString &path : absolutePaths) {
-        LogText("asked to open " + path.toStdString() + "\n");
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix != "pe3" && suffix != "va3" && suffix != "pes") {
-            messages_.Warning(path.toStdString() + " は未対応の形式です");
-            continue;
-        }
-        CanvasWindow *canvas = CanvasWindow::PlayRecording(path, pen_, messages_, ChooseThreadCount(session_.profile.threads));
-        if (!canvas)
-            continue;
-        AddCanvas(canvas, area_->size() * 3 / 4);
-        statusBar()->showMessage(path);
+    for (const QString &path : absolutePaths)
+        OpenFile(path);
+}
+
+bool ShellWindow::OpenFile(const QString &path)
+{
+    LogText("asked to open " + path.toStdString() + "\n");
+    if (!IsRecording(path)) {
+        messages_.Warning(path.toStdString() + " は未対応の形式です");
+        return false;
     }
+    CanvasWindow *canvas = CanvasWindow::PlayRecording(path, Context());
+    if (!canvas)
+        return false;
+    AddCanvas(canvas, area_->size() * 3 / 4);
+    statusBar()->showMessage(path);
+    recent_.Add(path.toStdString());
+    RefreshRecentMenu();
+    return true;
+}
+
+void ShellWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ShellWindow::dropEvent(QDropEvent *event)
+{
+    // Every dropped file is tried; one that cannot open says so and the others still go. A
+    // recording that fails to replay has said why already.
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+        if (IsRecording(path))
+            OpenFile(path);
+        else
+            messages_.Warning("画像ﾌｧｲﾙを開くことができませんでした！\r    path = " + path.toStdString());
+    }
+    event->acceptProposedAction();
+    BringToFront();
 }
 
 void ShellWindow::keyPressEvent(QKeyEvent *event)
@@ -249,12 +380,23 @@ void ShellWindow::keyPressEvent(QKeyEvent *event)
 
 void ShellWindow::closeEvent(QCloseEvent *event)
 {
+    const QMdiSubWindow *active = area_->activeSubWindow();
+    const bool childMaximised = active && active->isMaximized();
     area_->closeAllSubWindows();
-    if (!area_->subWindowList().isEmpty())
-        return event->ignore(); // a picture asked to stay
+    // A closed window goes only later; one still shown asked to stay.
+    const QList<QMdiSubWindow *> left = area_->subWindowList();
+    if (std::any_of(left.begin(), left.end(), [](const QMdiSubWindow *sub) { return !sub->isHidden(); }))
+        return event->ignore();
+    CAppProfile &profile = session_.profile;
     penWindow_->Slots().Save(session_.Store());
-    session_.profile.fgCol = int32_t(SwapRedBlue(colours_.color()) & 0xFFFFFF);
-    session_.profile.bgCol = int32_t(SwapRedBlue(colours_.subColor()) & 0xFFFFFF);
+    profile.fgCol = int32_t(SwapRedBlue(colours_.color()) & 0xFFFFFF);
+    profile.bgCol = int32_t(SwapRedBlue(colours_.subColor()) & 0xFFFFFF);
+    if (gradations_.TwoColourIndex() >= 0)
+        profile.SetTwoColourGradation(gradations_.Entry(gradations_.TwoColourIndex()).Settings());
+    if (active)
+        profile.childWinMax = childMaximised;
+    KeepToolWindows(*this, ToolWindows(), profile, session_.Store());
+    recent_.Save(session_.Store());
     event->accept();
 }
 

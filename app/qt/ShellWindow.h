@@ -1,11 +1,16 @@
-// The main window of a normal instance: the work area holding the canvas windows, the menus
-// built from the command table, the application's pen, and the files to open — those of the
-// command line on its first activation and those a later start hands over.
+// The main window of a normal instance: the work area holding the canvas windows, the tool
+// windows, the menus built from the command table (captions from the language table when one
+// is loaded), the recent files, the application's pen and tool modes, and the files to open —
+// those of the command line on its first activation, those a later start hands over and those
+// dropped on it. Its layout is restored from the settings and kept in them when it closes.
 #pragma once
 
 #include "app/ActionTable.h"
 #include "app/AppSession.h"
+#include "app/RecentFiles.h"
+#include "canvas/CModeMngr.h"
 #include "tools/CColorMngr.h"
+#include "tools/CGradMngr.h"
 #include "tools/TStroke.h"
 #include "tools/TabletState.h"
 
@@ -15,9 +20,11 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMdiArea;
+class QMenu;
 
 namespace pv {
 
@@ -28,6 +35,9 @@ class LayerWindow;
 class PenWindow;
 class PreviewWindow;
 class MessageHost;
+class ToolWindow;
+struct CanvasContext;
+struct ToolWindowSlot;
 
 class ShellWindow : public QMainWindow {
     Q_OBJECT
@@ -41,9 +51,15 @@ public:
     void BringToFront();
     // A new picture at the first preset's size in a new canvas window.
     CanvasWindow *NewPicture();
+    // Shows the window where and as large as it was left.
+    void ShowAsKept();
+    // The text the language table gives for id, or the built-in one.
+    QString Text(const char *id, const char *builtIn) const;
 
 protected:
     bool event(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -56,14 +72,26 @@ private:
     CanvasWindow *ActiveCanvas() const;
     void AddCanvas(CanvasWindow *canvas, QSize size);
     void SaveRecording(CanvasWindow &canvas);
+    CanvasContext Context();
+    // The tool windows with their client ids and their fields in the settings.
+    std::vector<ToolWindowSlot> ToolWindows();
+    // Opens one file; whether a window resulted.
+    bool OpenFile(const QString &absolutePath);
+    void RefreshRecentMenu();
 
     QString title_;
     QStringList pending_;
     bool activated_ = false;
+    bool layoutRestored_ = false;
     AppSession &session_;
     MessageHost &messages_;
     TStroke pen_;
     CColorMngr colours_{pen_};
+    CModeMngr modes_;
+    CGradMngr gradations_;
+    RecentFiles recent_;
+    QMenu *recentMenu_ = nullptr;
+    ToolWindow *tools_ = nullptr;
     QMdiArea *area_ = nullptr;
     LayerWindow *layers_ = nullptr;
     PenWindow *penWindow_ = nullptr;

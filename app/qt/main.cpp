@@ -74,7 +74,7 @@ int main(int argc, char **argv)
         window.OpenFiles(paths);
         window.BringToFront();
     });
-    window.show();
+    window.ShowAsKept();
     const int status = app.exec();
     session.End();
     return status;

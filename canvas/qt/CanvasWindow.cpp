@@ -18,8 +18,10 @@
 #include <QTabletEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace pv {
 
@@ -33,15 +35,33 @@ uint8_t ModifiersOf(Qt::KeyboardModifiers keys)
                    ((keys & Qt::AltModifier) ? modifier::kAlt : 0));
 }
 
-PointerEvent PointerOf(const QPointF &at, Qt::KeyboardModifiers keys, float pressure = 1, bool space = false)
+PointerEvent PointerOf(const QPointF &at, Qt::KeyboardModifiers keys, float pressure = 1, bool space = false, bool tablet = false)
 {
-    return {float(at.x()), float(at.y()), pressure, uint8_t(ModifiersOf(keys) | (space ? modifier::kSpace : 0))};
+    return {float(at.x()), float(at.y()), pressure, uint8_t(ModifiersOf(keys) | (space ? modifier::kSpace : 0)), tablet};
+}
+
+struct Bounds {
+    float left, top, right, bottom;
+};
+
+// The whole-pixel box around a rectangle's four corners after map, which may turn them; kept
+// within a range any integer type holds.
+template <class Map>
+Bounds MappedBounds(float left, float top, float right, float bottom, Map map)
+{
+    Bounds box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (auto [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}}) {
+        map(x, y);
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+    const auto bound = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    return {bound(std::floor(box.left)), bound(std::floor(box.top)), bound(std::ceil(box.right)), bound(std::ceil(box.bottom))};
 }
 
 } // namespace
 
-CanvasWindow::CanvasWindow(TStroke &pen, MessageHost &messages, int threads)
-    : pen_(pen), messages_(messages), workers_(threads)
+CanvasWindow::CanvasWindow(const CanvasContext &context)
+    : pen_(context.pen), messages_(context.messages), modes_(context.modes), workers_(context.threads)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,43 +69,44 @@ CanvasWindow::CanvasWindow(TStroke &pen, MessageHost &messages, int threads)
     setFocusPolicy(Qt::StrongFocus);
     const QScreen *screen = QGuiApplication::primaryScreen();
     margin_ = (screen ? screen->availableGeometry().width() : 1024) / 2;
+    paper_ = TPaper::CreatePaper(*this, 8, pen_);
+    if (paper_) {
+        paper_->view.backdrop = kBackground & 0xFFFFFF;
+        controller_ = std::make_unique<CanvasController>(*paper_, image_, pen_, *this, &modes_);
+        controller_->middleButtonChoice = context.middleButtonChoice;
+        controller_->autoScroll = context.autoScroll;
+    }
 }
 
 CanvasWindow::~CanvasWindow() = default;
 
-CanvasWindow *CanvasWindow::NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi, TStroke &pen,
-                                       MessageHost &messages, int threads)
+CanvasWindow *CanvasWindow::NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi,
+                                       const CanvasContext &context)
 {
-    auto *window = new CanvasWindow(pen, messages, threads);
-    window->paper_ = TPaper::CreatePaper(*window, 8, pen);
+    auto *window = new CanvasWindow(context);
     if (!window->paper_ || !window->paper_->InitPaper(name.toStdString(), window->image_, dpi, width, height, width, height)) {
         delete window;
         return nullptr;
     }
-    window->paper_->view.backdrop = kBackground & 0xFFFFFF;
-    window->controller_ = std::make_unique<CanvasController>(*window->paper_, window->image_, pen, *window);
     window->UpdateScrollRanges();
     window->UpdateTitle();
     return window;
 }
 
-CanvasWindow *CanvasWindow::PlayRecording(const QString &path, TStroke &pen, MessageHost &messages, int threads)
+CanvasWindow *CanvasWindow::PlayRecording(const QString &path, const CanvasContext &context)
 {
-    auto *window = new CanvasWindow(pen, messages, threads);
-    window->paper_ = TPaper::CreatePaper(*window, 8, pen);
+    auto *window = new CanvasWindow(context);
     if (!window->paper_) {
         delete window;
         return nullptr;
     }
-    window->paper_->view.backdrop = kBackground & 0xFFFFFF;
-    window->player_ = std::make_unique<EventPlayer>(*window->paper_, window->image_, pen);
+    window->player_ = std::make_unique<EventPlayer>(*window->paper_, window->image_, window->pen_);
     const PlaybackStart start = window->player_->StartPlayback(path.toStdString());
     if (start != PlaybackStart::Started) {
-        messages.Warning(PlaybackStartMessage(start));
+        context.messages.Warning(PlaybackStartMessage(start));
         delete window;
         return nullptr;
     }
-    window->controller_ = std::make_unique<CanvasController>(*window->paper_, window->image_, pen, *window);
     window->UpdateScrollRanges();
     window->playClock_.start();
     window->playTimer_.setInterval(0);
@@ -154,16 +175,76 @@ void CanvasWindow::ZoomCancel()
     if (paper_->view.ZoomStepIndex() == 0)
         return;
     paper_->view.SetZoomStep(0);
-    UpdateScrollRanges();
-    CentreOn(float(paper_->Width()) / 2, float(paper_->Height()) / 2);
+    if (paper_->view.Rotated()) {
+        paper_->view.SetRotationCentre(float(paper_->Width()) / 2, float(paper_->Height()) / 2);
+        ViewChanged();
+    } else {
+        UpdateScrollRanges();
+        CentreOn(float(paper_->Width()) / 2, float(paper_->Height()) / 2);
+    }
     UpdateTitle();
 }
 
 void CanvasWindow::SetSmooth(bool smooth)
 {
+    if (smoothSuspended_) {
+        smoothChosen_ = smooth;
+        return;
+    }
     paper_->view.smooth = smooth;
+    ViewChanged();
+}
+
+void CanvasWindow::SuspendSmooth(bool suspended)
+{
+    if (suspended == smoothSuspended_)
+        return;
+    smoothSuspended_ = suspended;
+    if (suspended) {
+        smoothChosen_ = paper_->view.smooth;
+        paper_->view.smooth = false;
+    } else if (smoothChosen_) {
+        paper_->view.smooth = true;
+        ViewChanged();
+    }
+}
+
+void CanvasWindow::ViewChanged()
+{
     paper_->ShowChanges(ClientWidth(), ClientHeight(), true);
     viewport()->update();
+}
+
+void CanvasWindow::Rotate(float degrees)
+{
+    PaperView &view = paper_->view;
+    if (degrees != 0 && degrees != 360) {
+        if (!view.Rotated()) {
+            // The turn goes about what the window shows in its middle now.
+            int32_t x, y;
+            view.ViewCentre(ClientWidth(), ClientHeight(), x, y);
+            view.SetRotationCentre(float(x), float(y));
+            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+        view.SetRotationDegrees(degrees);
+        ViewChanged();
+        return;
+    }
+    if (!view.Rotated())
+        return;
+    const float x = view.CentreX(), y = view.CentreY();
+    view.SetRotationDegrees(0);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    UpdateScrollRanges();
+    CentreOn(x, y);
+    ViewChanged();
+}
+
+void CanvasWindow::MoveCursorBy(float dx, float dy)
+{
+    QCursor::setPos(QCursor::pos() + QPoint(int(std::lround(dx)), int(std::lround(dy))));
 }
 
 void CanvasWindow::SetGrid(bool visible, int32_t spacingX, int32_t spacingY)
@@ -240,6 +321,14 @@ void CanvasWindow::UpdateScrollRanges()
 void CanvasWindow::ZoomAtCentre(bool in)
 {
     PaperView &view = paper_->view;
+    if (view.Rotated()) {
+        // A turned view zooms about its centre, which stays where it is.
+        if (in ? view.ZoomIn() : view.ZoomOut()) {
+            ViewChanged();
+            UpdateTitle();
+        }
+        return;
+    }
     float x = float(ClientWidth() / 2), y = float(ClientHeight() / 2);
     view.WindowToPaper(ClientWidth(), ClientHeight(), x, y);
     if (!(in ? view.ZoomIn() : view.ZoomOut()))
@@ -253,6 +342,8 @@ void CanvasWindow::ZoomAtCentre(bool in)
 void CanvasWindow::ZoomAt(float x, float y, bool in)
 {
     PaperView &view = paper_->view;
+    if (view.Rotated())
+        return ZoomAtCentre(in);
     float px = x, py = y;
     view.WindowToPaper(ClientWidth(), ClientHeight(), px, py);
     if (!(in ? view.ZoomIn() : view.ZoomOut()))
@@ -266,6 +357,11 @@ void CanvasWindow::ZoomAt(float x, float y, bool in)
 
 void CanvasWindow::Pan(float dx, float dy)
 {
+    if (paper_->view.Rotated()) {
+        const float z = paper_->view.ZoomFactor();
+        paper_->view.PanRotated(dx / z, dy / z);
+        return ViewChanged();
+    }
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(std::lround(dx)));
     verticalScrollBar()->setValue(verticalScrollBar()->value() - int(std::lround(dy)));
 }
@@ -297,12 +393,7 @@ void CanvasWindow::paintEvent(QPaintEvent *event)
     if (!paper_)
         return;
     // The paper rectangle under the damaged part of the window.
-    float x0 = float(event->rect().left()), y0 = float(event->rect().top());
-    float x1 = float(event->rect().right() + 1), y1 = float(event->rect().bottom() + 1);
-    paper_->view.WindowToPaper(ClientWidth(), ClientHeight(), x0, y0);
-    paper_->view.WindowToPaper(ClientWidth(), ClientHeight(), x1, y1);
-    const SEdgeRect wanted{int32_t(std::floor(x0)), int32_t(std::floor(y0)), int32_t(std::ceil(x1)), int32_t(std::ceil(y1))};
-    const PaintJob job = paper_->PaintRect(wanted, ClientWidth(), ClientHeight());
+    const PaintJob job = paper_->PaintRect(PaperRectOf(event->rect()), ClientWidth(), ClientHeight());
     const QRect target(job.window.left, job.window.top, job.window.right - job.window.left, job.window.bottom - job.window.top);
     if (job.source == PaintJob::Source::Composite) {
         const QRect source(job.paper.left, job.paper.top, job.paper.right - job.paper.left, job.paper.bottom - job.paper.top);
@@ -340,13 +431,24 @@ void CanvasWindow::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+QRect CanvasWindow::WindowRectOf(const SEdgeRect &rect) const
+{
+    const Bounds box = MappedBounds(float(rect.left), float(rect.top), float(rect.right), float(rect.bottom), [this](float &x, float &y) {
+        paper_->view.PaperToWindow(ClientWidth(), ClientHeight(), x, y);
+    });
+    return QRect(QPoint(int(box.left) - 1, int(box.top) - 1), QPoint(int(box.right) + 1, int(box.bottom) + 1));
+}
+
+SEdgeRect CanvasWindow::PaperRectOf(const QRect &window) const
+{
+    const Bounds box = MappedBounds(float(window.left()), float(window.top()), float(window.right() + 1), float(window.bottom() + 1),
+                                    [this](float &x, float &y) { paper_->view.WindowToPaper(ClientWidth(), ClientHeight(), x, y); });
+    return {int32_t(box.left), int32_t(box.top), int32_t(box.right), int32_t(box.bottom)};
+}
+
 void CanvasWindow::InvalidateRect(const SEdgeRect &rect)
 {
-    float x0 = float(rect.left), y0 = float(rect.top), x1 = float(rect.right), y1 = float(rect.bottom);
-    paper_->view.PaperToWindow(ClientWidth(), ClientHeight(), x0, y0);
-    paper_->view.PaperToWindow(ClientWidth(), ClientHeight(), x1, y1);
-    viewport()->update(QRect(QPoint(int(std::floor(x0)) - 1, int(std::floor(y0)) - 1),
-                             QPoint(int(std::ceil(x1)) + 1, int(std::ceil(y1)) + 1)));
+    viewport()->update(WindowRectOf(rect));
     RefreshPreviewWindow();
 }
 
@@ -403,7 +505,7 @@ void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void CanvasWindow::TabletPoint(QPointF screen, float pressure)
 {
-    const PointerEvent pointer = PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), pressure, spaceHeld_);
+    const PointerEvent pointer = PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), pressure, spaceHeld_, true);
     if (controller_->InputFlags() & input_flag::kLeft)
         controller_->MouseMove(pointer);
     else
@@ -413,7 +515,7 @@ void CanvasWindow::TabletPoint(QPointF screen, float pressure)
 void CanvasWindow::TabletUp(QPointF screen)
 {
     if (controller_->InputFlags() & input_flag::kLeft)
-        controller_->MouseUp(MouseButton::Left, PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), 0, spaceHeld_));
+        controller_->MouseUp(MouseButton::Left, PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), 0, spaceHeld_, true));
 }
 
 void CanvasWindow::tabletEvent(QTabletEvent *event)
@@ -459,6 +561,7 @@ void CanvasWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Backspace: key = CanvasKey::Backspace; break;
     case Qt::Key_Delete: key = CanvasKey::Delete; break;
     case Qt::Key_Insert: key = CanvasKey::Insert; break;
+    case Qt::Key_Escape: key = CanvasKey::Escape; break;
     case Qt::Key_F5: key = CanvasKey::ZoomIn; break;
     case Qt::Key_F6: key = ctrl ? CanvasKey::Other : CanvasKey::ZoomOut; break;
     case Qt::Key_Plus:

@@ -10,6 +10,7 @@
 #include "platform/Workers.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -18,24 +19,35 @@
 
 namespace pv {
 
+// What every canvas window of the program shares: the pen, the messages, the tool modes, and
+// the settings that shape its input.
+struct CanvasContext {
+    TStroke &pen;
+    MessageHost &messages;
+    CModeMngr &modes;
+    int threads = 1;
+    int32_t middleButtonChoice = 0;
+    bool autoScroll = false;
+};
+
 class CanvasWindow : public QAbstractScrollArea, public PaperHost, public CanvasPort {
 public:
     // A window for a new picture of width x height; null when the paper cannot be made.
-    static CanvasWindow *NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi, TStroke &pen,
-                                    MessageHost &messages, int threads);
+    static CanvasWindow *NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi,
+                                    const CanvasContext &context);
     // A window that replays an event file and then goes on recording; null (after the
     // message saying why) when the replay cannot start.
-    static CanvasWindow *PlayRecording(const QString &path, TStroke &pen, MessageHost &messages, int threads);
+    static CanvasWindow *PlayRecording(const QString &path, const CanvasContext &context);
     ~CanvasWindow() override;
 
     TPaper &Paper() { return *paper_; }
     TFlowImage &WorkImage() { return image_; }
-    // The settings' tool for the middle button.
-    void SetMiddleButtonChoice(int32_t choice) { controller_->middleButtonChoice = choice; }
     // Told whenever the layers or their attributes changed (the layer window follows).
     std::function<void()> layersChanged;
     // Told when the whole picture may look different (the preview window follows).
     std::function<void()> previewChanged;
+    // Told when the pen changed from the canvas (the pen window follows).
+    std::function<void()> penChanged;
     // Where tablet events go when the application's tablet state machine takes them; without
     // one the window draws them itself.
     std::function<void(const QTabletEvent &)> tabletInput;
@@ -56,7 +68,10 @@ public:
     void StopRecording(const std::function<void()> &saveEvents);
     // Back to 100 %, the paper's centre in the middle.
     void ZoomCancel();
-    bool Smooth() const { return paper_->view.smooth; }
+    // The tool window chose another tool: the cursor follows it.
+    void ToolChanged() { ShowCursor(viewport()->mapFromGlobal(QCursor::pos())); }
+    float Degrees() const { return paper_->view.Rotated() ? paper_->view.Degrees() : 0; }
+    bool Smooth() const { return smoothSuspended_ ? smoothChosen_ : paper_->view.smooth; }
     void SetSmooth(bool smooth);
     void SetGrid(bool visible, int32_t spacingX, int32_t spacingY);
     // The recording as an event file; false (after a message) when it cannot be written.
@@ -96,6 +111,14 @@ public:
     void ZoomAtCentre(bool in) override;
     void ZoomAt(float x, float y, bool in) override;
     void Pan(float dx, float dy) override;
+    void Rotate(float degrees) override;
+    void SuspendSmooth(bool suspended) override;
+    void MoveCursorBy(float dx, float dy) override;
+    void PenChanged() override
+    {
+        if (penChanged)
+            penChanged();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -111,7 +134,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    CanvasWindow(TStroke &pen, MessageHost &messages, int threads);
+    explicit CanvasWindow(const CanvasContext &context);
+    // Makes the paper, or says why not.
+    bool MakePaper();
+    // The window rectangle a paper rectangle covers, turned or not, and back.
+    QRect WindowRectOf(const SEdgeRect &paper) const;
+    SEdgeRect PaperRectOf(const QRect &window) const;
+    // After the view changed: the view image rendered again and the window repainted.
+    void ViewChanged();
     // Steps the replay for a short while, so that the window stays responsive, and shows how
     // far it has come; at the end the recording goes on after it.
     void PlaySome();
@@ -125,6 +155,9 @@ private:
 
     TStroke &pen_;
     MessageHost &messages_;
+    CModeMngr &modes_;
+    bool smoothSuspended_ = false;
+    bool smoothChosen_ = false; // smooth view as chosen, while a drag suspends it
     Workers workers_;
     TFlowImage image_;
     std::unique_ptr<TPaper> paper_;

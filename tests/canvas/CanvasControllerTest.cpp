@@ -1,6 +1,7 @@
 // The canvas controller without a window: the stroke-input filter's minimum distance by zoom
 // step and its point cap, modifiers that never start a stroke, a second button ending a
-// stroke as one step, and keys that edit only when nothing is being drawn or replayed.
+// stroke as one step, keys that edit only when nothing is being drawn or replayed, the view
+// group's drags and auto-scrolling.
 #include "canvas/CanvasController.h"
 #include "document/PaperHost.h"
 #include "tools/PenKinds.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace pv::test {
 namespace {
@@ -21,9 +23,14 @@ public:
     void ZoomAtCentre(bool in) override { zooms += in ? 1 : -1; }
     void ZoomAt(float, float, bool in) override { zooms += in ? 1 : -1; }
     void Pan(float dx, float dy) override { panX += dx, panY += dy; }
-    bool playing = false;
-    int beeps = 0, zooms = 0;
-    float panX = 0, panY = 0;
+    void Rotate(float to) override { degrees.push_back(to); }
+    void SuspendSmooth(bool suspended) override { smoothSuspended = suspended; }
+    void MoveCursorBy(float dx, float dy) override { cursorX += dx, cursorY += dy; }
+    void PenChanged() override { ++penChanges; }
+    bool playing = false, smoothSuspended = false;
+    int beeps = 0, zooms = 0, penChanges = 0;
+    float panX = 0, panY = 0, cursorX = 0, cursorY = 0;
+    std::vector<float> degrees;
 };
 
 struct Canvas {
@@ -158,6 +165,81 @@ TEST(CanvasController, KeysEditOnlyWhenNothingIsDrawnOrReplayed)
     EXPECT_EQ(steps + 3, canvas.Steps());
     controller.Key(CanvasKey::ZoomIn, modifier::kCtrl, false);
     EXPECT_EQ(1, canvas.window.zooms);
+}
+
+TEST(CanvasController, TheViewGroupTurnsTheViewAndDragsThePenRadius)
+{
+    // The window is 200 x 150, its centre (100, 75).
+    Canvas canvas;
+    CModeMngr modes;
+    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window, &modes);
+    ASSERT_TRUE(modes.SetTool(tool_group::kView, sub_mode::kRotate));
+    // A quarter turn of the pointer about the centre turns the view back by 90 degrees.
+    controller.MouseDown(MouseButton::Left, {150, 75});
+    EXPECT_TRUE(canvas.window.smoothSuspended);
+    controller.MouseMove({100, 125});
+    controller.MouseUp(MouseButton::Left, {100, 125});
+    ASSERT_EQ(1u, canvas.window.degrees.size());
+    EXPECT_NEAR(-90, canvas.window.degrees[0], 1e-3);
+    EXPECT_FALSE(canvas.window.smoothSuspended);
+    // A click without moving sets the view upright.
+    controller.MouseDown(MouseButton::Left, {150, 75});
+    controller.MouseUp(MouseButton::Left, {150, 75});
+    EXPECT_EQ(std::vector<float>({canvas.window.degrees[0], 0.0f}), canvas.window.degrees);
+    // Escape during the drag puts the angle of the press back and ends the drag.
+    canvas.paper->view.SetRotationDegrees(30);
+    canvas.window.degrees.clear();
+    controller.MouseDown(MouseButton::Left, {150, 75});
+    controller.MouseMove({100, 125});
+    controller.Key(CanvasKey::Escape, 0, false);
+    EXPECT_FLOAT_EQ(30, canvas.window.degrees.back());
+    EXPECT_EQ(0, controller.InputFlags() & input_flag::kLeft);
+    EXPECT_FALSE(canvas.window.smoothSuspended);
+
+    // The pen radius follows half the horizontal drag in paper pixels, within 0.1..200.
+    ASSERT_TRUE(modes.SetTool(tool_group::kView, sub_mode::kPenRadius));
+    canvas.pen.SetMaxRadius(10);
+    canvas.paper->view.SetZoomStep(0);
+    controller.MouseDown(MouseButton::Left, {50, 50});
+    controller.MouseMove({90, 50});
+    EXPECT_FLOAT_EQ(30, canvas.pen.maxRadius());
+    controller.MouseMove({-10, 50}); // 10 - 30: below the smallest radius, unchanged
+    EXPECT_FLOAT_EQ(30, canvas.pen.maxRadius());
+    controller.MouseUp(MouseButton::Left, {-10, 50});
+    EXPECT_EQ(1, canvas.window.penChanges);
+}
+
+TEST(CanvasController, ADragLeavingTheWindowScrollsItWhenAutoScrollingIsOn)
+{
+    const struct {
+        bool on, tablet;
+        PointerEvent out;
+        float scrollX, scrollY, cursorX;
+    } cases[] = {
+        {false, false, {230, 75}, 0, 0, 0},
+        {true, false, {230, 75}, -31, 0, -31}, // back to the last column, 199
+        {true, false, {120, -5}, 0, 5, 0},
+        {true, true, {230, 75}, -31, 0, 0},    // a stylus is not moved; its points are
+    };
+    for (const auto &c : cases) {
+        Canvas canvas;
+        CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window);
+        controller.autoScroll = c.on;
+        PointerEvent press{100, 75}, out = c.out;
+        press.tablet = out.tablet = c.tablet;
+        controller.MouseDown(MouseButton::Left, press);
+        controller.MouseMove(out);
+        EXPECT_FLOAT_EQ(c.scrollX, canvas.window.panX) << c.on << c.tablet;
+        EXPECT_FLOAT_EQ(c.scrollY, canvas.window.panY);
+        EXPECT_FLOAT_EQ(c.cursorX, canvas.window.cursorX);
+        EXPECT_EQ(c.on && (c.scrollX || c.scrollY), canvas.window.smoothSuspended);
+        // The stylus at the same place again is at the edge now: no further scroll.
+        controller.MouseMove(out);
+        EXPECT_FLOAT_EQ(c.scrollX * (c.tablet ? 1 : 2), canvas.window.panX) << c.on << c.tablet;
+        controller.MouseUp(MouseButton::Left, out);
+        EXPECT_FALSE(canvas.window.smoothSuspended);
+        EXPECT_EQ(1, canvas.paper->UndoManager()->UndoCount());
+    }
 }
 
 } // namespace

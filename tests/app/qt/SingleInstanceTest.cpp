@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -201,6 +201,7 @@ TEST_F(SingleInstanceTest, NothingIsOpenedForALaterStartThatStopsBeforeTheEnd)
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // the pen window's tests need widgets
     return RUN_ALL_TESTS();
 }

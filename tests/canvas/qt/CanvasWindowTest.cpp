@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QTabletEvent>
 #include <QTemporaryDir>
@@ -26,12 +27,22 @@ namespace {
 
 constexpr int kPatienceMs = 60000; // generous: two busy cores under the sanitizers
 
+// Answers the questions in turn from answers, then No.
 class SilentMessages : public MessageHost {
 public:
     void Warning(std::string_view text) override { warnings.emplace_back(text); }
     void Information(std::string_view) override {}
-    MessageAnswer Ask(std::string_view, MessageButtons) override { return MessageAnswer::No; }
-    std::vector<std::string> warnings;
+    MessageAnswer Ask(std::string_view text, MessageButtons) override
+    {
+        questions.emplace_back(text);
+        if (answers.empty())
+            return MessageAnswer::No;
+        const MessageAnswer answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<std::string> warnings, questions;
+    std::vector<MessageAnswer> answers;
 };
 
 std::vector<uint32_t> LayerPixels(const TPaper &paper)
@@ -75,13 +86,27 @@ struct Window {
     CanvasWindow *canvas;
 };
 
+// A new picture with one stroke dragged across it, its recording saved at path; the layer's
+// pixels.
+std::vector<uint32_t> DrawAndSave(const QString &path, const CanvasContext &context)
+{
+    Window w(CanvasWindow::NewPicture("drawn", 90, 70, 72, context));
+    w.Mouse(QEvent::MouseButtonPress, w.At(10, 10), Qt::LeftButton);
+    for (int i = 1; i <= 12; ++i)
+        w.Mouse(QEvent::MouseMove, w.At(10.0f + float(i) * 6, 10.0f + float(i) * 4), Qt::LeftButton);
+    w.Mouse(QEvent::MouseButtonRelease, w.At(80, 60), Qt::NoButton);
+    EXPECT_TRUE(w.canvas->SaveRecording(path));
+    return LayerPixels(w.canvas->Paper());
+}
+
 TEST(CanvasWindow, AMouseDragPaintsOneStepThatUndoesAndRedoes)
 {
     SilentMessages messages;
+    CModeMngr modes;
     TStroke pen;
     pen.ApplyDefaults(kPenPencil);
     pen.SetMaxRadius(3);
-    Window w(CanvasWindow::NewPicture("drag", 120, 90, 72, pen, messages, 1));
+    Window w(CanvasWindow::NewPicture("drag", 120, 90, 72, {pen, messages, modes}));
     TPaper &paper = w.canvas->Paper();
     const std::vector<uint32_t> blank = LayerPixels(paper);
     const int32_t steps = paper.Events().StepCount();
@@ -99,13 +124,50 @@ TEST(CanvasWindow, AMouseDragPaintsOneStepThatUndoesAndRedoes)
     EXPECT_EQ(painted, LayerPixels(paper));
 }
 
+TEST(CanvasWindow, ATurnedViewPaintsWhereThePointerIsAndTurnsBack)
+{
+    SilentMessages messages;
+    CModeMngr modes;
+    TStroke pen;
+    pen.ApplyDefaults(kPenPencil);
+    pen.SetMaxRadius(2);
+    Window w(CanvasWindow::NewPicture("turned", 120, 90, 72, {pen, messages, modes}));
+    TPaper &paper = w.canvas->Paper();
+    int32_t centreX, centreY;
+    paper.view.ViewCentre(w.canvas->ClientWidth(), w.canvas->ClientHeight(), centreX, centreY);
+    w.canvas->Rotate(90);
+    ASSERT_TRUE(paper.view.Rotated());
+    // A vertical line on the paper is a horizontal drag on the screen.
+    EXPECT_NEAR(w.At(30, 20).y(), w.At(30, 70).y(), 0.01);
+    w.Mouse(QEvent::MouseButtonPress, w.At(30, 20), Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        w.Mouse(QEvent::MouseMove, w.At(30, 20.0f + float(i) * 5), Qt::LeftButton);
+    w.Mouse(QEvent::MouseButtonRelease, w.At(30, 70), Qt::NoButton);
+    const CBlockVMTC &layer = *paper.LayerAt(0)->Image();
+    EXPECT_NE(0u, layer.Pixel(30, 45) >> 24);
+    EXPECT_EQ(0u, layer.Pixel(60, 30) >> 24);
+    // The window shows what it paints: the turned view image holds the line's colour.
+    QImage shown = w.canvas->viewport()->grab().toImage();
+    const QPointF onLine = w.At(30.5f, 45.5f);
+    EXPECT_LT(qGray(shown.pixel(onLine.toPoint())), 64) << "the black pencil line";
+    EXPECT_GT(qGray(shown.pixel(w.At(60.5f, 30.5f).toPoint())), 192) << "white paper beside it";
+    // Upright again, centred on the same point.
+    w.canvas->Rotate(0);
+    EXPECT_FALSE(paper.view.Rotated());
+    int32_t x, y;
+    paper.view.ViewCentre(w.canvas->ClientWidth(), w.canvas->ClientHeight(), x, y);
+    EXPECT_NEAR(centreX, x, 1);
+    EXPECT_NEAR(centreY, y, 1);
+}
+
 TEST(CanvasWindow, ATabletDragPaintsWithItsPressure)
 {
     SilentMessages messages;
+    CModeMngr modes;
     TStroke pen;
     pen.ApplyDefaults(kPenPencil);
     pen.SetMaxRadius(6);
-    Window w(CanvasWindow::NewPicture("tablet", 120, 90, 72, pen, messages, 1));
+    Window w(CanvasWindow::NewPicture("tablet", 120, 90, 72, {pen, messages, modes}));
     TPaper &paper = w.canvas->Paper();
     const int32_t steps = paper.Events().StepCount();
     w.Tablet(QEvent::TabletPress, w.At(20, 45), 0.25);
@@ -127,20 +189,12 @@ TEST(CanvasWindow, ARecordingReplaysInAWindowAsItDoesWithout)
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath("drawn.pe3");
     SilentMessages messages;
+    CModeMngr modes;
     TStroke pen;
     pen.ApplyDefaults(kPenWatercolour);
     pen.SetMaxRadius(5);
-    std::vector<uint32_t> drawn;
-    {
-        Window w(CanvasWindow::NewPicture("drawn", 90, 70, 72, pen, messages, 1));
-        w.Mouse(QEvent::MouseButtonPress, w.At(10, 10), Qt::LeftButton);
-        for (int i = 1; i <= 12; ++i)
-            w.Mouse(QEvent::MouseMove, w.At(10.0f + float(i) * 6, 10.0f + float(i) * 4), Qt::LeftButton);
-        w.Mouse(QEvent::MouseButtonRelease, w.At(80, 60), Qt::NoButton);
-        drawn = LayerPixels(w.canvas->Paper());
-        ASSERT_TRUE(w.canvas->SaveRecording(path));
-    }
-    Window w(CanvasWindow::PlayRecording(path, pen, messages, 1));
+    const std::vector<uint32_t> drawn = DrawAndSave(path, {pen, messages, modes});
+    Window w(CanvasWindow::PlayRecording(path, {pen, messages, modes}));
     QElapsedTimer waited;
     waited.start();
     while (w.canvas->Playing() && waited.elapsed() < kPatienceMs)
@@ -148,6 +202,35 @@ TEST(CanvasWindow, ARecordingReplaysInAWindowAsItDoesWithout)
     ASSERT_FALSE(w.canvas->Playing());
     EXPECT_EQ(drawn, LayerPixels(w.canvas->Paper()));
     EXPECT_TRUE(messages.warnings.empty());
+}
+
+TEST(CanvasWindow, ClosingDuringAReplayStopsItFirstOrKeepsTheWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("drawn.pe3");
+    SilentMessages messages;
+    CModeMngr modes;
+    TStroke pen;
+    pen.ApplyDefaults(kPenPencil);
+    DrawAndSave(path, {pen, messages, modes});
+    // Going on with the replay keeps the window, still replaying.
+    QPointer<CanvasWindow> canvas = CanvasWindow::PlayRecording(path, {pen, messages, modes});
+    ASSERT_TRUE(canvas);
+    canvas->show();
+    canvas->SetPaused(true); // so that it cannot end on its own meanwhile
+    messages.answers = {MessageAnswer::No};
+    EXPECT_FALSE(canvas->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(canvas->Playing());
+    // Stopping it lets the window go; the picture's own question comes after.
+    messages.questions.clear();
+    messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    EXPECT_TRUE(canvas->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(canvas);
+    EXPECT_FALSE(messages.questions.empty());
 }
 
 // A target that only notes what the tablet state machine asked of it.

@@ -1,0 +1,177 @@
+// The main window under Qt's offscreen platform: where the tool windows stood, the main
+// window's size and the recent files come back after a restart; the language table's texts
+// replace the menus' captions; the tool window's choice reaches the canvas.
+#include "ShellWindow.h"
+
+#include "../KeptMessages.h"
+
+#include "canvas/qt/CanvasWindow.h"
+#include "app/SystemInfo.h"
+#include "tools/PenKinds.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+namespace pv {
+namespace {
+
+// One start of the program over the settings in a folder: the session begun, the main window
+// shown; the end closes the window and saves the settings as the program does.
+struct Start {
+    explicit Start(const QTemporaryDir &folder, std::string_view texts = {})
+        : session(SessionFiles{folder.filePath("settings").toStdString(), folder.filePath("older").toStdString(),
+                               folder.path().toStdString(), folder.path().toStdString()},
+                  messages)
+    {
+        EXPECT_TRUE(session.Begin(GatherSystemInfo()));
+        std::string problem;
+        if (!texts.empty()) {
+            EXPECT_TRUE(session.texts.Parse(texts, problem)) << problem;
+        }
+        window = std::make_unique<ShellWindow>(QStringLiteral("test"), QStringList{}, session, messages);
+        window->ShowAsKept();
+        QApplication::processEvents();
+    }
+    void End()
+    {
+        EXPECT_TRUE(window->close());
+        session.End();
+    }
+    // The canvas window in the work area (CanvasWindow has no meta-object of its own, so
+    // findChild would take any scroll area for one).
+    CanvasWindow *Canvas() const
+    {
+        for (QMdiSubWindow *sub : window->findChildren<QMdiSubWindow *>())
+            if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
+                return canvas;
+        return nullptr;
+    }
+    template <class T = QDockWidget>
+    T *Dock(const char *name) const { return window->findChild<T *>(QString::fromLatin1(name)); }
+    KeptMessages messages;
+    AppSession session;
+    std::unique_ptr<ShellWindow> window;
+};
+
+TEST(ShellWindow, ToolWindowsMainWindowAndRecentFilesComeBackAfterARestart)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A recording to open, so that it becomes a recent file.
+    const QString recording = folder.filePath("stroke.pe3");
+    {
+        KeptMessages messages;
+        CModeMngr modes;
+        TStroke pen;
+        pen.ApplyDefaults(kPenPencil);
+        std::unique_ptr<CanvasWindow> canvas(CanvasWindow::NewPicture("stroke", 40, 30, 72, {pen, messages, modes}));
+        ASSERT_TRUE(canvas && canvas->SaveRecording(recording));
+    }
+    QSize mainSize;
+    {
+        Start first(folder);
+        first.window->showNormal();
+        first.window->resize(1100, 1150); // more than the tool windows need
+        first.window->addDockWidget(Qt::LeftDockWidgetArea, first.Dock("layerWindow"));
+        first.window->addDockWidget(Qt::BottomDockWidgetArea, first.Dock("toolWindow"));
+        QDockWidget *preview = first.Dock("previewWindow");
+        preview->setFloating(true);
+        preview->move(150, 120);
+        preview->resize(260, 210);
+        first.Dock("colourWindow")->hide();
+        first.window->OpenFiles({recording});
+        // The replay ends before the window closes, or closing would ask to stop it.
+        const CanvasWindow *replay = first.Canvas();
+        ASSERT_TRUE(replay);
+        QElapsedTimer waited;
+        waited.start();
+        while (replay->Playing() && waited.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        mainSize = first.window->size(); // as large as asked, or as the tool windows need
+        first.End();
+    }
+    Start second(folder);
+    ShellWindow &w = *second.window;
+    EXPECT_EQ(Qt::LeftDockWidgetArea, w.dockWidgetArea(second.Dock("layerWindow")));
+    EXPECT_EQ(Qt::BottomDockWidgetArea, w.dockWidgetArea(second.Dock("toolWindow")));
+    EXPECT_EQ(Qt::LeftDockWidgetArea, w.dockWidgetArea(second.Dock("penWindow")));
+    QDockWidget *preview = second.Dock("previewWindow");
+    EXPECT_TRUE(preview->isFloating());
+    EXPECT_EQ(QPoint(150, 120), preview->pos());
+    EXPECT_EQ(QSize(260, 210), preview->size());
+    EXPECT_TRUE(second.Dock("colourWindow")->isHidden());
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(mainSize, w.size());
+    // The recording is the first recent file.
+    QStringList recent;
+    for (const QMenu *menu : w.findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("最近使ったファイル(&R)"))
+            for (const QAction *action : menu->actions())
+                recent << action->text();
+    ASSERT_EQ(1, recent.size());
+    EXPECT_TRUE(recent[0].endsWith(recording));
+    EXPECT_TRUE(second.messages.warnings.empty());
+    second.End();
+}
+
+TEST(ShellWindow, TheLanguageTableReplacesTheCaptions)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder, "mnuFile\t&File\nactFileNew\t&New...\ntoolWindow\tTools\n");
+    const QList<QAction *> menus = start.window->menuBar()->actions();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(QStringLiteral("&File"), menus[0]->text());
+    EXPECT_EQ(QStringLiteral("&New..."), start.window->findChild<QAction *>(QStringLiteral("actFileNew"))->text());
+    EXPECT_EQ(QStringLiteral("編集(&E)"), menus[1]->text()) << "what the table leaves out stays Japanese";
+    EXPECT_EQ(QStringLiteral("Tools"), start.Dock("toolWindow")->windowTitle());
+    start.End();
+}
+
+TEST(ShellWindow, TheToolWindowsChoiceReachesTheCanvas)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    QApplication::processEvents();
+    // The hand (tool 2, "表示移動") pans instead of painting.
+    QToolButton *hand = nullptr;
+    for (QToolButton *button : start.Dock("toolWindow")->findChildren<QToolButton *>())
+        if (button->text() == QStringLiteral("表示移動"))
+            hand = button;
+    ASSERT_TRUE(hand);
+    hand->click();
+    const int32_t steps = canvas->Paper().Events().StepCount();
+    const int scrolled = canvas->horizontalScrollBar()->value();
+    QWidget *viewport = canvas->viewport();
+    const auto send = [viewport](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    send(QEvent::MouseMove, {60, 100}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {60, 100}, Qt::NoButton);
+    EXPECT_EQ(steps, canvas->Paper().Events().StepCount());
+    EXPECT_EQ(scrolled + 40, canvas->horizontalScrollBar()->value());
+    start.End();
+}
+
+} // namespace
+} // namespace pv
