@@ -81,12 +81,12 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     addDockWidget(Qt::RightDockWidgetArea, layers_);
     colourWindow_ = new ColourWindow(this, colours_);
     addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
-    for (QDockWidget *dock : {static_cast<QDockWidget *>(tools_), static_cast<QDockWidget *>(penWindow_),
-                              static_cast<QDockWidget *>(preview_), static_cast<QDockWidget *>(layers_),
-                              static_cast<QDockWidget *>(colourWindow_)})
-        dock->setWindowTitle(Text(dock->objectName().toUtf8().constData(), dock->windowTitle().toUtf8().constData()));
-    const std::vector<ToolWindowSlot> slots = ToolWindows();
-    layoutRestored_ = RestoreToolWindows(*this, slots, session_.profile, session_.Store());
+    const std::vector<ToolWindowSlot> toolWindows = ToolWindows();
+    for (const ToolWindowSlot &slot : toolWindows) {
+        QDockWidget &dock = *slot.window;
+        dock.setWindowTitle(Text(dock.objectName().toUtf8().constData(), dock.windowTitle().toUtf8().constData()));
+    }
+    layoutRestored_ = RestoreToolWindows(*this, toolWindows, session_.profile, session_.Store());
     colours_.onChange = [this](CColorMngr::Which) { colourWindow_->Refresh(); };
     tabletBridge_ = std::make_unique<TabletBridge>([this] { return ActiveCanvas(); }, pen_, *penWindow_);
     tablet_ = std::make_unique<TabletState>(*tabletBridge_);
@@ -366,7 +366,10 @@ void ShellWindow::dropEvent(QDropEvent *event)
 
 void ShellWindow::keyPressEvent(QKeyEvent *event)
 {
-    // The pen window's slot and variant keys work wherever the focus is in the main window.
+    // The pen window's slot and variant keys work wherever the focus is in the main window;
+    // with Alt or the system key held a letter belongs to the menus.
+    if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))
+        return QMainWindow::keyPressEvent(event);
     const QString text = event->text().toUpper();
     const bool ctrlOrShift = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     if (text == QStringLiteral("X") && !ctrlOrShift) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -139,6 +140,24 @@ TEST(ShellWindow, TheLanguageTableReplacesTheCaptions)
     EXPECT_EQ(QStringLiteral("&New..."), start.window->findChild<QAction *>(QStringLiteral("actFileNew"))->text());
     EXPECT_EQ(QStringLiteral("編集(&E)"), menus[1]->text()) << "what the table leaves out stays Japanese";
     EXPECT_EQ(QStringLiteral("Tools"), start.Dock("toolWindow")->windowTitle());
+    start.End();
+}
+
+TEST(ShellWindow, ALetterChoosesAPenSlotButNotWithAlt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    QDockWidget *pens = start.Dock("penWindow");
+    const QString before = pens->windowTitle();
+    const auto press = [&](Qt::KeyboardModifiers held) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F, held, QStringLiteral("f"));
+        QApplication::sendEvent(start.window.get(), &key);
+    };
+    press(Qt::AltModifier); // the menu's key
+    EXPECT_EQ(before, pens->windowTitle());
+    press(Qt::NoModifier); // slot F, the eraser
+    EXPECT_NE(before, pens->windowTitle());
     start.End();
 }
 
