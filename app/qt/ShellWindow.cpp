@@ -3,6 +3,7 @@
 
 #include "ColourWindow.h"
 #include "LayerWindow.h"
+#include "PaletteWindow.h"
 #include "PenWindow.h"
 #include "PreviewWindow.h"
 #include "TabletBridge.h"
@@ -63,7 +64,8 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     setCentralWidget(area_);
-    // The tool windows in the order of their ids' owners: tools, pen, preview, layers, colour.
+    // The tool windows in the order of their ids' owners: tools, pen, preview, palette, layers,
+    // colour.
     tools_ = new ToolWindow(this, modes_, session_.texts, [this] {
         for (QMdiSubWindow *sub : area_->subWindowList())
             if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
@@ -77,8 +79,10 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
     preview_ = new PreviewWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, preview_);
+    palette_ = new PaletteWindow(this, colours_);
     layers_ = new LayerWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, layers_);
+    addDockWidget(Qt::RightDockWidgetArea, palette_); // below the layers, whose list may shrink
     colourWindow_ = new ColourWindow(this, colours_);
     addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
     const std::vector<ToolWindowSlot> toolWindows = ToolWindows();
@@ -87,7 +91,10 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         dock.setWindowTitle(Text(dock.objectName().toUtf8().constData(), dock.windowTitle().toUtf8().constData()));
     }
     layoutRestored_ = RestoreToolWindows(*this, toolWindows, session_.profile, session_.Store());
-    colours_.onChange = [this](CColorMngr::Which) { colourWindow_->Refresh(); };
+    colours_.onChange = [this](CColorMngr::Which) {
+        colourWindow_->Refresh();
+        palette_->Refresh();
+    };
     tabletBridge_ = std::make_unique<TabletBridge>([this] { return ActiveCanvas(); }, pen_, *penWindow_);
     tablet_ = std::make_unique<TabletState>(*tabletBridge_);
     qApp->installEventFilter(new TabletProximity(this, *tablet_));
@@ -109,6 +116,7 @@ std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
         {2, layers_, &p.layerWinX, &p.layerWinY, &p.layerWinW, &p.layerWinH, &p.layerWinVis},
         {5, preview_, &p.previewWinX, &p.previewWinY, &p.previewWinW, &p.previewWinH, &p.previewWinVis},
         {6, colourWindow_, &p.gcolWinX, &p.gcolWinY, nullptr, nullptr, &p.gcolWinVis},
+        {9, palette_, &p.palWinX, &p.palWinY, nullptr, nullptr, &p.palWinVis},
     };
 }
 

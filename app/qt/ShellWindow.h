@@ -32,6 +32,7 @@ class CanvasWindow;
 class ColourWindow;
 class TabletBridge;
 class LayerWindow;
+class PaletteWindow;
 class PenWindow;
 class PreviewWindow;
 class MessageHost;
@@ -97,6 +98,7 @@ private:
     PenWindow *penWindow_ = nullptr;
     ColourWindow *colourWindow_ = nullptr;
     PreviewWindow *preview_ = nullptr;
+    PaletteWindow *palette_ = nullptr;
     std::unique_ptr<TabletBridge> tabletBridge_;
     std::unique_ptr<TabletState> tablet_;
     int untitled_ = 0;

@@ -25,7 +25,7 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
     for (const ActionRow &row : Actions())
         EXPECT_NE(row.caption, table.Text(row.name, row.caption)) << row.name;
 
-    std::set<std::string> known{"mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow"};
+    std::set<std::string> known{"mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow", "paletteWindow"};
     for (const MenuRow &menu : Menus())
         known.insert(menu.name);
     for (const ActionRow &row : Actions())

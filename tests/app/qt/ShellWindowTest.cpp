@@ -86,7 +86,7 @@ TEST(ShellWindow, ToolWindowsMainWindowAndRecentFilesComeBackAfterARestart)
     {
         Start first(folder);
         first.window->showNormal();
-        first.window->resize(1100, 1150); // more than the tool windows need
+        first.window->resize(1100, 1500); // more than the tool windows need
         first.window->addDockWidget(Qt::LeftDockWidgetArea, first.Dock("layerWindow"));
         first.window->addDockWidget(Qt::BottomDockWidgetArea, first.Dock("toolWindow"));
         QDockWidget *preview = first.Dock("previewWindow");
