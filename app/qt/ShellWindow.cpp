@@ -212,7 +212,10 @@ void ShellWindow::Run(ActionId id)
     CanvasWindow *canvas = ActiveCanvas();
     switch (id) {
     case ActionId::FileNew: NewPicture(); break;
-    case ActionId::FileClose: area_->closeActiveSubWindow(); break;
+    case ActionId::FileClose:
+        if (QMdiSubWindow *sub = area_->currentSubWindow())
+            sub->close();
+        break;
     case ActionId::CloseApp: close(); break;
     case ActionId::FileOpenEvent: {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
@@ -258,7 +261,8 @@ void ShellWindow::Run(ActionId id)
 
 CanvasWindow *ShellWindow::ActiveCanvas() const
 {
-    QMdiSubWindow *sub = area_->activeSubWindow();
+    // The current one stays current while a floating tool window or a dialog is active.
+    QMdiSubWindow *sub = area_->currentSubWindow();
     return sub ? dynamic_cast<CanvasWindow *>(sub->widget()) : nullptr;
 }
 
@@ -276,6 +280,8 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
         if (canvas == ActiveCanvas())
             layers_->Refresh();
     };
+    // At once, not at the next idle tick: Ctrl+Z right after a stroke must find undo enabled.
+    canvas->stepMayHaveEnded = [this] { UpdateActions(); };
     QMdiSubWindow *sub = area_->addSubWindow(canvas);
     sub->resize(std::min(size.width(), area_->width()), std::min(size.height(), area_->height()));
     if (session_.profile.childWinMax)
@@ -391,7 +397,7 @@ void ShellWindow::keyPressEvent(QKeyEvent *event)
 
 void ShellWindow::closeEvent(QCloseEvent *event)
 {
-    const QMdiSubWindow *active = area_->activeSubWindow();
+    const QMdiSubWindow *active = area_->currentSubWindow();
     const bool childMaximised = active && active->isMaximized();
     area_->closeAllSubWindows();
     // A closed window goes only later; one still shown asked to stay.

@@ -501,6 +501,8 @@ void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
                                : event->button() == Qt::MiddleButton ? MouseButton::Middle
                                                                      : MouseButton::Left;
     controller_->MouseUp(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
+    if (stepMayHaveEnded)
+        stepMayHaveEnded();
 }
 
 void CanvasWindow::TabletPoint(QPointF screen, float pressure)
@@ -516,6 +518,8 @@ void CanvasWindow::TabletUp(QPointF screen)
 {
     if (controller_->InputFlags() & input_flag::kLeft)
         controller_->MouseUp(MouseButton::Left, PointerOf(viewport()->mapFromGlobal(screen), QGuiApplication::keyboardModifiers(), 0, spaceHeld_, true));
+    if (stepMayHaveEnded)
+        stepMayHaveEnded();
 }
 
 void CanvasWindow::tabletEvent(QTabletEvent *event)
@@ -575,6 +579,8 @@ void CanvasWindow::keyPressEvent(QKeyEvent *event)
     }
     controller_->Key(key, ModifiersOf(event->modifiers()), event->isAutoRepeat());
     event->accept();
+    if (stepMayHaveEnded)
+        stepMayHaveEnded();
 }
 
 void CanvasWindow::closeEvent(QCloseEvent *event)

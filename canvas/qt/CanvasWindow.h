@@ -46,6 +46,9 @@ public:
     std::function<void()> layersChanged;
     // Told when the whole picture may look different (the preview window follows).
     std::function<void()> previewChanged;
+    // Told after input that may have ended a step (a release, a key), so that the commands'
+    // states follow at once.
+    std::function<void()> stepMayHaveEnded;
     // Told when the pen changed from the canvas (the pen window follows).
     std::function<void()> penChanged;
     // Where tablet events go when the application's tablet state machine takes them; without

@@ -1,6 +1,7 @@
 // The main window under Qt's offscreen platform: where the tool windows stood, the main
 // window's size and the recent files come back after a restart; the language table's texts
-// replace the menus' captions; the tool window's choice reaches the canvas.
+// replace the menus' captions; the tool window's choice reaches the canvas; Ctrl+Z and Ctrl+Y
+// undo and redo a stroke; a letter with Alt belongs to the menus.
 #include "ShellWindow.h"
 
 #include "../KeptMessages.h"
@@ -23,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -45,6 +47,7 @@ struct Start {
         }
         window = std::make_unique<ShellWindow>(QStringLiteral("test"), QStringList{}, session, messages);
         window->ShowAsKept();
+        QApplication::setActiveWindow(window.get()); // as the window manager does
         QApplication::processEvents();
     }
     void End()
@@ -161,7 +164,7 @@ TEST(ShellWindow, ALetterChoosesAPenSlotButNotWithAlt)
     start.End();
 }
 
-TEST(ShellWindow, TheToolWindowsChoiceReachesTheCanvas)
+TEST(ShellWindow, TheToolWindowsChoiceReachesTheCanvasAndTheShortcutsUndoAndRedo)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -189,6 +192,30 @@ TEST(ShellWindow, TheToolWindowsChoiceReachesTheCanvas)
     send(QEvent::MouseButtonRelease, {60, 100}, Qt::NoButton);
     EXPECT_EQ(steps, canvas->Paper().Events().StepCount());
     EXPECT_EQ(scrolled + 40, canvas->horizontalScrollBar()->value());
+
+    // The brush again: a stroke, which the shortcuts undo and redo.
+    for (QToolButton *button : start.Dock("toolWindow")->findChildren<QToolButton *>())
+        if (button->text() == QStringLiteral("筆で描画(B)"))
+            button->click();
+    const auto pixels = [&] {
+        const CBlockVMTC &image = *canvas->Paper().LayerAt(0)->Image();
+        std::vector<uint32_t> all;
+        for (int32_t y = 0; y < image.Height(); ++y)
+            for (int32_t x = 0; x < image.Width(); ++x)
+                all.push_back(image.Pixel(x, y));
+        return all;
+    };
+    const std::vector<uint32_t> blank = pixels();
+    send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
+        send(QEvent::MouseMove, {100.0 + i * 10, 100.0 + i * 5}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {180, 140}, Qt::NoButton);
+    const std::vector<uint32_t> painted = pixels();
+    ASSERT_NE(blank, painted);
+    QTest::keyClick(canvas, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(blank, pixels()) << "Ctrl+Z";
+    QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(painted, pixels()) << "Ctrl+Y";
     start.End();
 }
 

@@ -5,6 +5,8 @@
 
 #include "document/EventPlayer.h"
 #include "events/EventFileIo.h"
+#include "events/PacketCodec.h"
+#include "events/StreamWalk.h"
 #include "platform/Messages.h"
 #include "tools/qt/TabletAdapter.h"
 #include "tools/PenKinds.h"
@@ -181,6 +183,20 @@ TEST(CanvasWindow, ATabletDragPaintsWithItsPressure)
         covered += (paper.LayerAt(0)->Image()->Pixel(60, y) >> 24) != 0;
     EXPECT_GT(covered, 0);
     EXPECT_LT(covered, 12);
+    // The recording keeps the stylus's pressure with every point.
+    const std::vector<uint8_t> stream = paper.Events().CopyStream();
+    std::vector<float> pressures;
+    events::WalkStream(stream, [&](const events::PacketView &packet) {
+        const auto group = events::PacketGroup(packet.group);
+        if (group == events::PacketGroup::StrokePoints || group == events::PacketGroup::StrokeEnd)
+            if (const auto samples = events::DecodeStrokeSamples(packet.code, packet.payload))
+                for (const events::StrokeSample &sample : samples->samples)
+                    pressures.push_back(sample.pressure);
+        return true;
+    });
+    ASSERT_GE(pressures.size(), 10u);
+    for (size_t i = 0; i + 1 < pressures.size(); ++i) // the last is the lift
+        EXPECT_FLOAT_EQ(0.25f, pressures[i]) << i;
 }
 
 TEST(CanvasWindow, ARecordingReplaysInAWindowAsItDoesWithout)
