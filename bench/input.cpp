@@ -42,6 +42,10 @@ public:
     void ZoomAtCentre(bool) override {}
     void ZoomAt(float, float, bool) override {}
     void Pan(float, float) override {}
+    void Rotate(float) override {}
+    void SuspendSmooth(bool) override {}
+    void MoveCursorBy(float, float) override {}
+    void PenChanged() override {}
 };
 
 void Draw(benchmark::State &state, int kind)
