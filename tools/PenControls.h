@@ -65,7 +65,8 @@ std::string PenSavedTitle();
 constexpr int kProfilePreviewWidth = 39, kProfilePreviewHeight = 32;
 std::array<int, kProfilePreviewWidth> ProfilePreviewHeights(int airMap);
 
-// The opacity of the highlight that fades out after a slot was chosen.
+// The opacity of the highlight that fades out after a slot was chosen, redrawn every tick.
 int SlotHighlightOpacity(int elapsedMs);
+constexpr int kFadeTickMs = 15;
 
 } // namespace pv

@@ -54,10 +54,18 @@ void ProfileCurve::paintEvent(QPaintEvent *)
         const int h = heights[size_t(column)];
         painter.fillRect(kMargin + column, bottom - h, 1, h, ink);
     }
+    if (highlight_ > 0)
+        painter.fillRect(rect(), QColor(255, 255, 255, highlight_));
     if (framed_) {
         painter.setPen(QPen(Qt::red, 2));
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+void ProfileCurve::SetHighlight(int opacity)
+{
+    highlight_ = opacity;
+    update();
 }
 
 void ProfileCurve::mousePressEvent(QMouseEvent *event)

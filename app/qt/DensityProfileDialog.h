@@ -20,6 +20,10 @@ public:
     void SetProfile(int airMap);
     void SetFramed(bool framed); // the red frame of the selected profile
     void SetDimmed(bool dimmed); // grey: the pen's dabs do not use the profile
+    // A white veil of this opacity (0..255) over the curve; the pen window fades it out after
+    // a slot was chosen.
+    void SetHighlight(int opacity);
+    int Highlight() const { return highlight_; }
 
     std::function<void()> onPress;
     std::function<void()> onDoubleClick;
@@ -33,6 +37,7 @@ private:
     int airMap_;
     bool framed_ = false;
     bool dimmed_ = false;
+    int highlight_ = 0;
 };
 
 class DensityProfileDialog : public QDialog {

@@ -139,6 +139,13 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
     }
     column->addStretch();
     setWidget(body);
+    fade_.setInterval(kFadeTickMs);
+    connect(&fade_, &QTimer::timeout, this, [this] {
+        const int opacity = SlotHighlightOpacity(int(fadeClock_.elapsed()));
+        preview_->SetHighlight(opacity);
+        if (opacity == 0)
+            fade_.stop();
+    });
     connect(&repeat_, &QTimer::timeout, this, [this] {
         repeat_.setInterval(kStepRepeatMs);
         Step(held_, heldDirection_, true);
@@ -150,6 +157,9 @@ void PenWindow::ChooseSlot(int slot)
 {
     slots_.ChooseSlot(slot, pen_, store_, playing_ && playing_());
     Refresh();
+    fadeClock_.start();
+    preview_->SetHighlight(SlotHighlightOpacity(0));
+    fade_.start();
 }
 
 void PenWindow::SelectKind(uint8_t kind)

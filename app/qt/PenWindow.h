@@ -1,7 +1,7 @@
 // PenWindow: the application pen's window — the five slots of pen kinds and the variants of
 // the current kind, the preview of the pen's density profile (a double click chooses another),
 // the value bars with their step buttons (a click steps once, a held button repeats) and
-// drags, the switches, and the save button. Every change is reported in the window's title
+// drags, the switches, and the save button. A chosen slot flashes the preview, fading out. Every change is reported in the window's title
 // with the pen's own texts.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "tools/PenSlots.h"
 
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <array>
@@ -56,6 +57,8 @@ private:
     std::vector<Bar *> bars_;
     std::vector<std::pair<PenToggle, QCheckBox *>> toggles_;
     QTimer repeat_; // held step buttons
+    QTimer fade_;   // the highlight over the preview after a slot was chosen
+    QElapsedTimer fadeClock_;
     PenControl held_ = PenControl::MaxRadius;
     int heldDirection_ = 0;
     bool refreshing_ = false;

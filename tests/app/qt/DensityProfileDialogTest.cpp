@@ -2,6 +2,7 @@
 // double click on the profile preview opens it for kinds 5..8 only, with the pen's profile
 // selected; a click selects another, and however the dialog is closed (OK, Enter, Esc) the
 // profile selected last becomes the pen's, as a pen change that rebuilds the profile table.
+// A slot chosen in the pen window flashes the preview, and the flash fades out.
 #include "DensityProfileDialog.h"
 #include "PenWindow.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -128,6 +130,20 @@ TEST(DensityProfileDialog, ClosingTakesTheProfileSelectedLast)
         EXPECT_EQ(changed, f.pen.modified()) << "the recorder sees the change: " << c.name;
         EXPECT_EQ(changed ? 1 : 0, f.rebuilds) << "the profile table is rebuilt once: " << c.name;
     }
+}
+
+TEST(PenWindow, AChosenSlotFlashesThePreviewAndTheFlashFadesOut)
+{
+    PenWindowFixture f(kPenAirbrush, 0);
+    auto *preview = f.window->findChild<ProfileCurve *>(QStringLiteral("profilePreview"));
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(f.window->Key('A', false));
+    EXPECT_GT(preview->Highlight(), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (preview->Highlight() > 0 && waited.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(0, preview->Highlight());
 }
 
 } // namespace
