@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace pv {
 
 namespace {
@@ -38,14 +40,18 @@ QIcon ThumbnailOf(const CLayerData &layer)
 
 } // namespace
 
-LayerWindow::LayerWindow(QWidget *parent) : QDockWidget(QStringLiteral("レイヤ"), parent)
+LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWidget(QStringLiteral("レイヤ"), parent)
 {
+    for (int mode = 0; mode < kLayerModeCount; ++mode) {
+        const std::string_view name = texts.Text("blend" + std::to_string(mode), LayerParam(mode).name);
+        modeNames_[size_t(mode)] = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
     setObjectName(QStringLiteral("layerWindow"));
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
     mode_ = new QComboBox(body);
     for (int position = 0; position < kLayerModeCount; ++position)
-        mode_->addItem(QString::fromUtf8(LayerParam(ModeAtPosition(position)).name), ModeAtPosition(position));
+        mode_->addItem(modeNames_[size_t(ModeAtPosition(position))], ModeAtPosition(position));
     opacity_ = new QSlider(Qt::Horizontal, body);
     opacity_->setRange(0, 255);
     list_ = new QListWidget(body);
@@ -139,7 +145,7 @@ void LayerWindow::Fill()
             auto *item = new QListWidgetItem(ThumbnailOf(layer), QString::fromStdString(layer.name), list_);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(layer.visible ? Qt::Checked : Qt::Unchecked);
-            item->setToolTip(QStringLiteral("%1  %2").arg(QString::fromUtf8(LayerParam(layer.Mode()).name)).arg(layer.opacity));
+            item->setToolTip(QStringLiteral("%1  %2").arg(modeNames_[size_t(layer.Mode())]).arg(layer.opacity));
         }
         list_->setCurrentRow(paper.LastLayerIndex() - paper.ActiveLayerIndex());
         if (const CLayerData *active = paper.ActiveLayer()) {

@@ -4,13 +4,19 @@
 // paper's operations with record, so it is undone and replayed like any other.
 #pragma once
 
+#include "app/LanguageTable.h"
+#include "raster/SLayerParam.h"
+
 #include <QDockWidget>
 #include <QPointer>
+
+#include <array>
 
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
 class QSlider;
+
 
 namespace pv {
 
@@ -18,7 +24,8 @@ class CanvasWindow;
 
 class LayerWindow : public QDockWidget {
 public:
-    explicit LayerWindow(QWidget *parent);
+    // Blend-mode names come from the language table under "blend0".."blend21" when it has them.
+    LayerWindow(QWidget *parent, const LanguageTable &texts);
 
     // The picture whose layers are shown; null shows none.
     void ShowCanvas(CanvasWindow *canvas);
@@ -26,6 +33,7 @@ public:
     void Refresh();
 
 private:
+    std::array<QString, kLayerModeCount> modeNames_; // by mode code
     void Fill();
     // The canvas when the layers may be changed now (nothing drawn, nothing replayed).
     CanvasWindow *Editable() const;

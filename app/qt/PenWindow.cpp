@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace pv {
 
 // A value bar: it shows how far the value lies along its span and follows drags over it.
@@ -227,13 +229,21 @@ void PenWindow::ShowValues()
         bar->update();
 }
 
+void PenWindow::UseTexts(const LanguageTable &texts)
+{
+    texts_ = &texts;
+    Refresh();
+}
+
 void PenWindow::Refresh()
 {
     refreshing_ = true;
     for (int slot = 0; slot < PenSlots::kSlots; ++slot) {
         QToolButton *button = slotButtons_[size_t(slot)];
-        button->setText(QString::fromUtf8(PenKindOf(uint8_t(slots_.kindInSlot(slot))).displayName.data(),
-                                          qsizetype(PenKindOf(uint8_t(slots_.kindInSlot(slot))).displayName.size())));
+        const int kind = slots_.kindInSlot(slot);
+        const std::string_view builtIn = PenKindOf(uint8_t(kind)).displayName;
+        const std::string_view name = texts_ ? texts_->Text("penKind" + std::to_string(kind), builtIn) : builtIn;
+        button->setText(QString::fromUtf8(name.data(), qsizetype(name.size())));
         button->setChecked(slot == slots_.currentSlot());
     }
     const int variant = slots_.currentVariant(pen_.kind());

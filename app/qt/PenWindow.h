@@ -5,6 +5,7 @@
 // with the pen's own texts.
 #pragma once
 
+#include "app/LanguageTable.h"
 #include "platform/SettingsStore.h"
 #include "tools/PenControls.h"
 #include "tools/PenSlots.h"
@@ -29,6 +30,9 @@ public:
     PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::function<bool()> playing);
 
     PenSlots &Slots() { return slots_; }
+    // The pen kinds' names on the slot buttons from the language table ("penKind0".."penKind8")
+    // where it has them.
+    void UseTexts(const LanguageTable &texts);
     // Shows the pen as it is now.
     void Refresh();
     // The slot and variant keys; false when the key is not one of them.
@@ -48,6 +52,7 @@ private:
 
     TStroke &pen_;
     SettingsStore &store_;
+    const LanguageTable *texts_ = nullptr;
     std::function<bool()> playing_;
     PenSlots slots_;
     ProfileCurve *preview_ = nullptr; // the pen's density profile; a double click chooses another

@@ -76,11 +76,12 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         const CanvasWindow *canvas = ActiveCanvas();
         return canvas && canvas->Playing();
     });
+    penWindow_->UseTexts(session_.texts);
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
     preview_ = new PreviewWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, preview_);
     palette_ = new PaletteWindow(this, colours_);
-    layers_ = new LayerWindow(this);
+    layers_ = new LayerWindow(this, session_.texts);
     addDockWidget(Qt::RightDockWidgetArea, layers_);
     addDockWidget(Qt::RightDockWidgetArea, palette_); // below the layers, whose list may shrink
     colourWindow_ = new ColourWindow(this, colours_);

@@ -1,8 +1,11 @@
-// The English table the program ships: it reads, each of its ids names a menu, a command or a
-// tool, and every menu and command has its English caption.
+// The English table the program ships: it reads, each of its ids names a text of the program (a
+// menu, a command, a tool window, a tool, a pen kind, a blend mode), and every menu and command
+// has its English caption.
 #include "app/ActionTable.h"
 #include "app/LanguageTable.h"
 #include "canvas/CModeMngr.h"
+#include "raster/SLayerParam.h"
+#include "tools/PenKinds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,10 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
         known.insert(row.name);
     for (int tool = 0; tool < kToolCount; ++tool)
         known.insert("tool" + std::to_string(tool));
+    for (int kind = 0; kind < kPenKindCount; ++kind)
+        known.insert("penKind" + std::to_string(kind));
+    for (int mode = 0; mode < kLayerModeCount; ++mode)
+        known.insert("blend" + std::to_string(mode));
     std::ifstream file(path);
     std::string line;
     while (std::getline(file, line)) {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -136,13 +137,25 @@ TEST(ShellWindow, TheLanguageTableReplacesTheCaptions)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    Start start(folder, "mnuFile\t&File\nactFileNew\t&New...\ntoolWindow\tTools\n");
+    Start start(folder, "mnuFile\t&File\nactFileNew\t&New...\ntoolWindow\tTools\npenKind0\tPencil\nblend3\tNormal\n");
     const QList<QAction *> menus = start.window->menuBar()->actions();
     ASSERT_FALSE(menus.isEmpty());
     EXPECT_EQ(QStringLiteral("&File"), menus[0]->text());
     EXPECT_EQ(QStringLiteral("&New..."), start.window->findChild<QAction *>(QStringLiteral("actFileNew"))->text());
     EXPECT_EQ(QStringLiteral("編集(&E)"), menus[1]->text()) << "what the table leaves out stays Japanese";
     EXPECT_EQ(QStringLiteral("Tools"), start.Dock("toolWindow")->windowTitle());
+    // The cached names: a pen kind on its slot button, a blend mode in the layer window.
+    QStringList slots, modes;
+    for (const QToolButton *button : start.Dock("penWindow")->findChildren<QToolButton *>())
+        slots << button->text();
+    EXPECT_TRUE(slots.contains(QStringLiteral("Pencil")));
+    EXPECT_TRUE(slots.contains(QStringLiteral("透明水彩")));
+    const QComboBox *blend = start.Dock("layerWindow")->findChild<QComboBox *>();
+    ASSERT_TRUE(blend);
+    for (int i = 0; i < blend->count(); ++i)
+        modes << blend->itemText(i);
+    EXPECT_TRUE(modes.contains(QStringLiteral("Normal")));
+    EXPECT_TRUE(modes.contains(QStringLiteral("乗算")));
     start.End();
 }
 
