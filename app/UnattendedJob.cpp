@@ -5,9 +5,9 @@
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
 #include "events/EventFileIo.h"
+#include "fileio/PaperThumbnail.h"
 #include "platform/Messages.h"
 #include "platform/SameFile.h"
-#include "raster/CScaleImage.h"
 #include "raster/DibFormat.h"
 
 #include <unistd.h>
@@ -27,26 +27,6 @@ namespace {
 
 // Streams of generation 16 and later are written as ".pe3", older ones as ".pes".
 constexpr uint16_t kFirstPe3Generation = 16;
-
-// The scrambled thumbnail of the paper's composite, for the sealed copy.
-events::EventThumbnail ThumbnailOf(const TPaper &paper)
-{
-    events::EventThumbnail thumbnail;
-    thumbnail.form = 2;
-    thumbnail.paperWidth = paper.Width();
-    thumbnail.paperHeight = paper.Height();
-    events::ThumbnailSize(paper.Width(), paper.Height(), thumbnail.width, thumbnail.height);
-    TMTC small;
-    if (!small.Resize(thumbnail.width, thumbnail.height))
-        return thumbnail;
-    CScaleImageTMTC(&paper.Composite(), &small).Resample({0, 0, paper.Width(), paper.Height()},
-                                                        {0, 0, thumbnail.width, thumbnail.height});
-    thumbnail.pixels.reserve(size_t(thumbnail.width) * size_t(thumbnail.height));
-    for (int32_t y = 0; y < thumbnail.height; ++y)
-        for (int32_t x = 0; x < thumbnail.width; ++x)
-            thumbnail.pixels.push_back(small.At(x, y) | 0xFF000000u);
-    return thumbnail;
-}
 
 // Replays the file to its end on the paper; the result code when it cannot be.
 std::optional<int> Replay(const std::filesystem::path &input, bool viewer, EventPlayer &player, MessageHost &messages)
@@ -94,7 +74,7 @@ int WriteResults(const StartOptions &options, const std::filesystem::path &input
     if (!appending)
         return kWriteFailed; // the recorder gave the stream up, so there is nothing to seal
     events::EventFileHeader header{paper.Width(), paper.Height(), loaded.generation, loaded.flags, 0};
-    const events::EventThumbnail thumbnail = ThumbnailOf(paper);
+    const events::EventThumbnail thumbnail = fileio::PaperThumbnail(paper);
     const int code = events::SaveEventFile(paper.Pool(), recording, paper.Events(), header, true, &thumbnail, true);
     if (code != events::event_file::kOk) {
         messages.Warning(recording.string() + ": the sealed recording cannot be written (err=" + std::to_string(code) + ")");

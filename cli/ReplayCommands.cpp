@@ -3,17 +3,19 @@
 // the composite is written as PNG through pixkit, each file replaced whole or not at all.
 #include "cli/ReplayCommands.h"
 
+#include "cli/PngOutput.h"
 #include "cli/RecordingCommands.h"
+#include "app/ExtensionClass.h"
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
+#include "fileio/NativeFile.h"
+#include "platform/WholeFile.h"
 #include "raster/CScaleImage.h"
-#include "raster/DibFormat.h"
-
-#include "pixkit.h"
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -26,6 +28,7 @@ struct Playback {
     TStroke pen;
     TFlowImage image;
     std::unique_ptr<TPaper> paper = TPaper::CreatePaper(host, 0, pen);
+    std::vector<uint8_t> stream; // a picture's events, which the player reads in place
     std::optional<EventPlayer> player;
 };
 
@@ -37,6 +40,25 @@ std::optional<int> Start(const char *path, Playback &p)
         return kExitFile;
     }
     p.player.emplace(*p.paper, p.image, p.pen);
+    // A picture replays the events it carries.
+    if (ExtensionClass(path) == FileClass::Native) {
+        std::vector<uint8_t> bytes;
+        events::EventFileContents events;
+        const int code = ReadWholeFile(path, bytes, std::numeric_limits<uint64_t>::max()) == WholeFileRead::Ok
+                             ? fileio::ReadNativeEvents(p.paper->Pool(), bytes, events)
+                             : fileio::native::kCannotOpen;
+        if (code != 0) {
+            std::fprintf(stderr, "pvtool: %s: %s (err=%d)\n", path,
+                         code == events::event_file::kNoEvents ? "the picture carries no events" : "its events cannot be read", code);
+            return code == fileio::native::kCannotOpen ? kExitFile : kExitDamaged;
+        }
+        p.stream = std::move(events.stream);
+        const PlaybackStart result = p.player->StartStream(p.stream, events.header.stepCount, true);
+        if (result == PlaybackStart::Started)
+            return std::nullopt;
+        std::fprintf(stderr, "pvtool: %s: %s (result=%d)\n", path, PlaybackStartMessage(result), int(result));
+        return kExitDamaged;
+    }
     // Like the unattended renderer: a sealed recording is not converted.
     const PlaybackStart result = p.player->StartPlayback(path, true);
     if (result == PlaybackStart::Started)
@@ -61,24 +83,6 @@ bool Step(const char *path, EventPlayer &player, int &status)
                  player.Error().c_str());
     status = kExitDamaged;
     return false;
-}
-
-bool SavePng(const TTC &image, int dpi, const std::filesystem::path &out)
-{
-    SPackedDib dib;
-    if (!PackDib24(image, dpi, dib)) {
-        std::fprintf(stderr, "pvtool: %s: not enough memory for the picture\n", out.c_str());
-        return false;
-    }
-    std::vector<uint8_t> header;
-    AppendInfoHeader(dib.header, header);
-    // pixkit writes beside the target and renames over it, so a failed write leaves the old file.
-    const int code = pngSaveImage(out.c_str(), header.data(), dib.bits.data(), 0);
-    if (code != 0) {
-        std::fprintf(stderr, "pvtool: %s: cannot write the picture (err=%d)\n", out.c_str(), code);
-        return false;
-    }
-    return true;
 }
 
 bool SaveScaled(const TPaper &paper, double scale, const std::filesystem::path &out)

@@ -1,5 +1,7 @@
 // pvtool: inspect, check, convert and replay Pictavella3 files from the command line.
+#include "app/ExtensionClass.h"
 #include "app/StandardOptions.h"
+#include "cli/PictureCommands.h"
 #include "cli/RecordingCommands.h"
 #include "cli/ReplayCommands.h"
 
@@ -16,6 +18,16 @@ constexpr char kUsage[] =
     "Usage: pvtool [--help] [--version] COMMAND [ARGS...]\n"
     "\n"
     "Inspect, check, convert and replay Pictavella3 files without a display.\n"
+    "\n"
+    "Commands on pictures (.pci):\n"
+    "  info FILE.pci   picture size, resolution, paper colour, layers (mode, opacity, offsets,\n"
+    "                  tiles), masks, thumbnail and events\n"
+    "  flatten FILE.pci -o OUT.png\n"
+    "                  the picture as it shows, without the grid\n"
+    "  thumbnail FILE -o OUT.png\n"
+    "                  the thumbnail a picture or a recording carries\n"
+    "  replay FILE.pci -o OUT.png [--steps N]\n"
+    "                  replays the events the picture carries, as for a recording\n"
     "\n"
     "Commands on event recordings (.pe3, .va3, .pes):\n"
     "  info FILE       container, paper size, generation, stream version, steps, length,\n"
@@ -118,7 +130,13 @@ int main(int argc, char **argv)
     const char *command = argv[1];
     const int operands = argc - 2;
     if (std::strcmp(command, "info") == 0 && operands == 1)
-        return pv::cli::Info(argv[2]);
+        return pv::ExtensionClass(argv[2]) == pv::FileClass::Native ? pv::cli::PictureInfo(argv[2]) : pv::cli::Info(argv[2]);
+    if ((std::strcmp(command, "flatten") == 0 || std::strcmp(command, "thumbnail") == 0) && operands >= 1) {
+        ReplayOptions options;
+        if (!ParseReplayOptions(command, "-o", 3, argc, argv, options))
+            return pv::cli::kExitUsage;
+        return command[0] == 'f' ? pv::cli::Flatten(argv[2], options.output) : pv::cli::Thumbnail(argv[2], options.output);
+    }
     if (std::strcmp(command, "check") == 0 && operands == 1)
         return pv::cli::Check(argv[2]);
     if (std::strcmp(command, "dump") == 0 && operands == 1)
@@ -133,7 +151,7 @@ int main(int argc, char **argv)
         return replay ? pv::cli::Replay(argv[2], options.output, options.steps)
                       : pv::cli::Frames(argv[2], options.output, options.every, options.scale);
     }
-    for (const char *known : {"info", "check", "dump", "seal", "replay", "frames"})
+    for (const char *known : {"info", "check", "dump", "seal", "replay", "frames", "flatten", "thumbnail"})
         if (std::strcmp(command, known) == 0) {
             std::fprintf(stderr, "pvtool: wrong number of operands for '%s'\nTry 'pvtool --help'.\n", command);
             return pv::cli::kExitUsage;

@@ -130,6 +130,7 @@ int ReadBlocks(const Workers &workers, std::span<const uint8_t> file, size_t pos
         return headerCode;
     out.compressed = true;
     out.blockCount = blocks;
+    out.end = pos;
     return kOk;
 }
 
@@ -192,6 +193,21 @@ bool WriteThumbnail(Writer &w, const EventThumbnail &t)
 
 } // namespace
 
+std::optional<std::vector<uint8_t>> WriteThumbnailChunk(const EventThumbnail &thumbnail)
+{
+    Writer w;
+    if (!WriteThumbnail(w, thumbnail))
+        return std::nullopt;
+    return std::move(w.bytes);
+}
+
+int ReadThumbnailChunk(std::span<const uint8_t> contents, EventThumbnail &out)
+{
+    if (contents.size() < pixkit::thumbnail::kDescriptorSize)
+        return kThumbnailForm;
+    return ReadThumbnail(contents, out);
+}
+
 void ThumbnailSize(int32_t paperWidth, int32_t paperHeight, int32_t &width, int32_t &height)
 {
     const int64_t pw = std::max(paperWidth, 1), ph = std::max(paperHeight, 1);
@@ -246,6 +262,7 @@ int ReadContents(const Workers &workers, std::span<const uint8_t> file, EventFil
             if (uint64_t(length) > file.size() - pos - 40)
                 return kPevsShort;
             out.stream.assign(file.begin() + ptrdiff_t(pos + 40), file.begin() + ptrdiff_t(pos + 40 + length));
+            out.end = std::min<uint64_t>(file.size(), pos + 8 + uint64_t(size));
             return kOk;
         }
         return kBadMagic;

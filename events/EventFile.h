@@ -57,6 +57,7 @@ struct EventFileContents {
     std::optional<EventThumbnail> thumbnail; // decoded when asked for
     uint32_t blockCount = 0;
     std::vector<uint8_t> stream;
+    uint64_t end = 0; // where the last chunk read ends, from the start of the bytes read
 };
 
 // Reads a whole file's bytes; the result code, contents filled on success. The blocks are
@@ -69,6 +70,11 @@ int ReadEventFile(const Workers &workers, std::span<const uint8_t> file, EventFi
 std::optional<std::vector<uint8_t>> WriteEventFile(const Workers &workers, const EventFileHeader &header,
                                                    std::span<const uint8_t> stream, bool compressed,
                                                    const EventThumbnail *thumbnail, int &code);
+
+// The "PTNL" chunk of a thumbnail (form 1 or 2), or nothing when it cannot be made.
+std::optional<std::vector<uint8_t>> WriteThumbnailChunk(const EventThumbnail &thumbnail);
+// A thumbnail from a "PTNL" chunk's contents (the bytes after its magic and size); the code.
+int ReadThumbnailChunk(std::span<const uint8_t> contents, EventThumbnail &out);
 
 // The thumbnail's size for a paper: 256 along the longer side.
 void ThumbnailSize(int32_t paperWidth, int32_t paperHeight, int32_t &width, int32_t &height);

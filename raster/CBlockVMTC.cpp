@@ -63,6 +63,12 @@ void CBlockVMTC::TileAllocated(int32_t tile)
         regions_.Add(ToEdge(TileRect(tile)));
 }
 
+void CBlockVMTC::FreeTile(int32_t tile, uint32_t uniform)
+{
+    CBlockImage::FreeTile(tile, uniform);
+    RegionsStale();
+}
+
 uint32_t CBlockVMTC::Pixel(int32_t x, int32_t y) const
 {
     const int32_t tile = TileIndexAt(x, y);

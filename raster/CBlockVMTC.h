@@ -61,6 +61,8 @@ public:
     bool SetAlpha(SExtent rect, uint8_t alpha) { return MaskedFill(rect, 0xFF000000, uint32_t(alpha) << 24); }
     // Allocated tiles are filled, unallocated ones take the colour as their uniform value.
     void SetEveryTile(uint32_t colour);
+    // A freed tile may leave a uniform colour with alpha, which the region list must cover.
+    void FreeTile(int32_t tile, uint32_t uniform) override;
     // Frees every allocated tile whose valid pixels are all equal; returns how many.
     int32_t Compact();
     // The tile-aligned box of the tiles with some alpha; false when there is none.

@@ -1,9 +1,11 @@
-// make_sample OUT.pe3: paints a small picture through a paper with recording on — strokes of
-// several pens and colours, one without smoothing, a paper colour change — and saves the
-// recording, so the project carries an event file it made itself.
+// make_sample OUT.pe3 [OUT.pci]: paints a small picture through a paper with recording on —
+// strokes of several pens and colours, one without smoothing, a paper colour change — and
+// saves the recording, so the project carries an event file it made itself; and, when asked,
+// the picture with its recording as a native file.
 #include "document/PaperHost.h"
 #include "document/TPaper.h"
 #include "events/EventFileIo.h"
+#include "fileio/NativeFile.h"
 #include "tools/PenKinds.h"
 
 #include <cmath>
@@ -53,8 +55,8 @@ void Paint(TPaper &paper, TFlowImage &image, TStroke &pen, const Stroke &s)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("Usage: make_sample OUT.pe3\n", stderr);
+    if (argc != 2 && argc != 3) {
+        std::fputs("Usage: make_sample OUT.pe3 [OUT.pci]\n", stderr);
         return 2;
     }
     HeadlessPaperHost host;
@@ -68,6 +70,10 @@ int main(int argc, char **argv)
     paper->SetPaperColour(0xF4FAFF, true);
     for (const Stroke &stroke : kStrokes)
         Paint(*paper, image, pen, stroke);
+    if (argc == 3 && !fileio::WriteNativeFile(argv[2], *paper, fileio::SaveFlags(*paper))) {
+        std::fprintf(stderr, "make_sample: %s: cannot be written\n", argv[2]);
+        return 1;
+    }
     const events::EventFileHeader header{paper->Width(), paper->Height(), events::event_file::kGeneration, 0, 0};
     const int code = events::SaveEventFile(paper->Pool(), argv[1], paper->Events(), header, true, nullptr, false);
     if (code != events::event_file::kOk) {

@@ -24,6 +24,9 @@ public:
     int32_t Count() const { return int32_t(masks_.size()); }
     CMaskData *At(int32_t i) const { return i >= 0 && i < Count() ? masks_[size_t(i)].get() : nullptr; }
     int32_t CurrentIndex() const { return current_; }
+    // The number the next new mask's default name follows on from.
+    int32_t NameCounter() const { return nameCounter_; }
+    void SetNameCounter(int32_t n) { nameCounter_ = n; }
     CMaskData *Current() const { return At(current_); }
     // Makes a mask current; an index equal to the count first appends a new empty mask.
     bool Select(int32_t i);

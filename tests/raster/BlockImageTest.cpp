@@ -59,6 +59,18 @@ TEST(BlockImage, WritingAllocatesExactlyTheTilesTouched)
     EXPECT_EQ(0xFF102030u, image.ClampedPixel(40, 70));
 }
 
+TEST(BlockImage, AFreedTileWithAnOpaqueUniformColourStaysInTheRegions)
+{
+    CBlockVMTC image(100, 100);
+    ASSERT_TRUE(image.WritePixel(40, 70, 0xFF102030));
+    ASSERT_EQ(1u, image.Regions().size()); // read, so that it is up to date
+    image.FreeTile(image.TileIndexAt(40, 70), 0x00FFFFFF);
+    EXPECT_TRUE(image.Regions().empty()) << "a transparent uniform tile shows nothing";
+    image.FreeTile(image.TileIndexAt(0, 0), 0xFFFFFFFF);
+    ASSERT_EQ(1u, image.Regions().size()) << "an opaque uniform tile must be drawn";
+    EXPECT_EQ(Edges(SEdgeRect{0, 0, 32, 32}), Edges(image.Regions()[0]));
+}
+
 TEST(BlockImage, CompactReturnsUniformTilesToTheirUniformForm)
 {
     CBlockVMTC image(64, 40);
