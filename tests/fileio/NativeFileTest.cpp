@@ -9,10 +9,13 @@
 
 #include "canvas/StrokeInput.h"
 #include "events/EventFile.h"
+#include "events/EventFileIo.h"
 #include "fileio/ChunkBytes.h"
 #include "platform/WholeFile.h"
 #include "raster/SLayerParam.h"
 #include "tools/PenKinds.h"
+
+#include "pixkit.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,16 @@ TEST(NativeFile, APlainPictureIsItsHeaderThumbnailAndOneLayer)
     EXPECT_EQ(0x0105u, fileio::LoadU32(file, 24));
     // Two tiles across and down: the first a pixel run, the other three one uniform run.
     EXPECT_EQ((std::vector<std::string>{"PPIM", "PTNL", "PLYR", "PBIM", "PBIM"}), Chunks(file));
+    // The library's probes, which file browsers use, read the same header and thumbnail.
+    PixkitImageType type{};
+    ASSERT_EQ(0, pviGetType((folder / "p.pci").c_str(), &type));
+    EXPECT_EQ(64, type.width);
+    EXPECT_EQ(48, type.height);
+    void *header = nullptr, *pixels = nullptr;
+    ASSERT_EQ(0, pvGetThumbnail((folder / "p.pci").c_str(), &header, &pixels));
+    EXPECT_EQ(256, static_cast<const int32_t *>(header)[1]) << "the thumbnail's width";
+    pixkitLocalFree(header);
+    pixkitLocalFree(pixels);
 }
 
 TEST(NativeFile, LayerNamesArePaddedToWholeWords)
@@ -360,6 +373,28 @@ TEST(NativeFile, ARecordedPictureGoesOnRecordingAcrossSaves)
     const std::unique_ptr<Replay> replay = Replayed(contents.stream, contents.header.stepCount);
     const PictureState played = StateOf(*replay->picture.paper);
     EXPECT_EQ("", Difference(painted, played, false));
+}
+
+TEST(NativeFile, SealedEventsAreDiscardedAndThePictureStillOpens)
+{
+    TempFolder folder;
+    Picture p;
+    ASSERT_TRUE(p.paper->InitPaper("sealed", p.image, 72, 40, 30, 40, 30));
+    ASSERT_TRUE(p.paper->FillLayer(p.image, p.pen, 0x204080, true));
+    // The picture without its events, then the events of a sealed recording behind it.
+    ASSERT_TRUE(fileio::WriteNativeFile(folder / "s.pci", *p.paper, fileio::native::kLayers));
+    const events::EventFileHeader header{40, 30, events::event_file::kGeneration, 0, 0};
+    ASSERT_EQ(0, events::SaveEventFile(p.paper->Pool(), folder / "s.pe3", p.paper->Events(), header, true, nullptr, true));
+    std::vector<uint8_t> file = FileBytes(folder / "s.pci");
+    const std::vector<uint8_t> sealed = FileBytes(folder / "s.pe3");
+    file.insert(file.end(), sealed.begin(), sealed.end());
+
+    Picture read;
+    ASSERT_EQ(fileio::native::kOk, fileio::ReadNativeBytes(file, "s", *read.paper, read.image, read.pen));
+    EXPECT_FALSE(read.paper->Events().IsRecording());
+    EXPECT_EQ(p.paper->LayerAt(0)->Image()->Pixel(5, 5), read.paper->LayerAt(0)->Image()->Pixel(5, 5));
+    ASSERT_EQ(1u, read.messages.warnings.size());
+    EXPECT_NE(std::string::npos, read.messages.warnings[0].find("ｲﾍﾞﾝﾄ追記ﾓｰﾄﾞに移行できませんでした!"));
 }
 
 } // namespace
