@@ -116,36 +116,47 @@ void LoadOurs(benchmark::State &state, int percent, int threads)
     bench::SetRate(state, kMegabytes, "MB/s");
 }
 
+// The layers of a painted picture as 32-bit DIBs with their headers, for the peer.
+struct PeerLayers {
+    std::vector<SPackedDib> dibs;
+    std::vector<std::vector<uint8_t>> headers;
+};
+
+PeerLayers PeerInput(int percent)
+{
+    PeerLayers layers;
+    const std::unique_ptr<Picture> p = Painted(percent, 1);
+    if (p)
+        layers.dibs = Dibs(*p->paper);
+    for (const SPackedDib &dib : layers.dibs)
+        AppendInfoHeader(dib.header, layers.headers.emplace_back());
+    return layers;
+}
+
+bool WritePngs(const PeerLayers &layers)
+{
+    for (size_t i = 0; i < layers.dibs.size(); ++i)
+        if (pngSaveImage(Place("layer" + std::to_string(i) + ".png").c_str(), layers.headers[i].data(),
+                         layers.dibs[i].bits.data(), 0) != 0)
+            return false;
+    return true;
+}
+
 void SavePeer(benchmark::State &state, int percent)
 {
-    const std::unique_ptr<Picture> p = Painted(percent, 1);
-    const std::vector<SPackedDib> dibs = p ? Dibs(*p->paper) : std::vector<SPackedDib>{};
-    if (dibs.empty())
+    const PeerLayers layers = PeerInput(percent);
+    if (layers.dibs.empty())
         return state.SkipWithError("no picture");
-    std::vector<std::vector<uint8_t>> headers(dibs.size());
-    for (size_t i = 0; i < dibs.size(); ++i)
-        AppendInfoHeader(dibs[i].header, headers[i]);
     for (auto _ : state)
-        for (size_t i = 0; i < dibs.size(); ++i)
-            if (pngSaveImage(Place("layer" + std::to_string(i) + ".png").c_str(), headers[i].data(), dibs[i].bits.data(), 0) != 0)
-                return state.SkipWithError("png save failed");
+        if (!WritePngs(layers))
+            return state.SkipWithError("png save failed");
     bench::SetRate(state, kMegabytes, "MB/s");
 }
 
 void LoadPeer(benchmark::State &state, int percent)
 {
-    {
-        const std::unique_ptr<Picture> p = Painted(percent, 1);
-        const std::vector<SPackedDib> dibs = p ? Dibs(*p->paper) : std::vector<SPackedDib>{};
-        if (dibs.empty())
-            return state.SkipWithError("no picture");
-        for (size_t i = 0; i < dibs.size(); ++i) {
-            std::vector<uint8_t> header;
-            AppendInfoHeader(dibs[i].header, header);
-            if (pngSaveImage(Place("layer" + std::to_string(i) + ".png").c_str(), header.data(), dibs[i].bits.data(), 0) != 0)
-                return state.SkipWithError("png save failed");
-        }
-    }
+    if (!WritePngs(PeerInput(percent)))
+        return state.SkipWithError("no picture");
     for (auto _ : state)
         for (int i = 0; i < kLayers; ++i) {
             void *header = nullptr, *pixels = nullptr;
