@@ -162,86 +162,136 @@ void SetDensityPercent(TStroke &pen, int percent)
     pen.SetDensity(std::clamp(percent, 0, 100) / 100.0f + 0.002f);
 }
 
-std::string PenWindowTitle(const TStroke &pen)
+namespace {
+
+// A text of the window: its id in a language table and its built-in form.
+struct TextRow {
+    const char *id;
+    const char *builtIn;
+};
+
+// What a control's report and hint say; the effect and exposure controls say it per kind.
+struct ControlTexts {
+    TextRow label;      // in the report, after the caption
+    const char *report; // the report's format: caption, label, value
+    TextRow hint;       // a format of the value
+};
+
+const ControlTexts &TextsOf(const TStroke &pen, PenControl control)
 {
-    return std::string(kPenWindowCaption) + std::string(PenKindOf(pen.kind()).displayName);
+    static const ControlTexts kMinSize{{"penLabelMinSize", "最小ｻｲｽﾞ"}, "%s%s %3.1f[%%]",
+                                       {"penHintMinSize", "ﾍﾟﾝｻｲｽﾞの開始 = %3.1f%%"}};
+    static const ControlTexts kMaxRadius{{"penLabelMaxRadius", "最大半径"}, "%s%s %3.1f[pixel]",
+                                         {"penHintMaxRadius", "ﾍﾟﾝの最大半径 = %3.1f"}};
+    static const ControlTexts kDensity{{"penLabelDensity", "濃度"}, "%s%s %3d%%", {"penHintDensity", "ﾍﾟﾝの濃度 = %3d%%"}};
+    static const ControlTexts kGamma{{"penLabelGamma", "筆圧補正"}, "%s%s %2.2f",
+                                     {"penHintGamma", "筆圧補正ｶﾞﾝﾏ = %2.2f|筆圧の強さを調整します"}};
+    static const ControlTexts kInterval{{"penLabelInterval", "描画間隔"}, "%s %s %3.1f[%%]",
+                                        {"penHintInterval", "ﾍﾟﾝ間隔 = %3.1f%%|ペン直径に対する描点の間隔"}};
+    static const ControlTexts kBlur{{"penLabelBlur", "ぼかし強度"}, "%s %s %3.1f",
+                                    {"penHintBlur", "ぼかし強度 = %3.1f|どれだけ強力にボカシをかけるか"}};
+    static const ControlTexts kEffect{{"penLabelEffect", "効果"}, "%s %s %3.1f[%%]",
+                                      {"penHintEffect", "ｷｬﾝﾊﾞｽ色の影響度 = %3.1f|最初に触れた色が、どれだけ描画色に影響するか"}};
+    static const ControlTexts kExposure{{"penLabelExposure", "露光量"}, "%s %s %3.1f",
+                                        {"penHintExposure", "露出量 = %3.1f|値が大きいほど効果が強くなります"}};
+    static const ControlTexts kEnv{{"penLabelEnv", "環境影響"}, "%s %s %3.1f[%%]",
+                                   {"penHintEnv", "周辺色の影響度 = %3.1f|描画周囲の色がどれだけ影響するか"}};
+    static const ControlTexts kSpeed{{"penLabelSpeed", "浸透速度"}, "%s %s %3.1f[%%]",
+                                     {"penHintSpeed", "ﾍﾟﾝ色への変化長 = %3.1f|選択している色に変化するまでのｽﾄﾛｰｸ距離長"}};
+    switch (control) {
+    case PenControl::MinSize: return kMinSize;
+    case PenControl::MaxRadius: return kMaxRadius;
+    case PenControl::Density: return kDensity;
+    case PenControl::Gamma: return kGamma;
+    case PenControl::Effect: return IsSpacingKind(pen) ? kInterval : pen.kind() == kPenBlur ? kBlur : kEffect;
+    case PenControl::Env: return IsExposureKind(pen) ? kExposure : kEnv;
+    case PenControl::Speed: return kSpeed;
+    }
+    return kSpeed;
 }
 
-std::string PenReportText(const TStroke &pen, PenControl control)
+// The value a control shows, as its formats take it: an int for the density, else a double.
+template <class Write> std::string WithValue(const TStroke &pen, PenControl control, bool rounded, Write &&write)
 {
-    const char *c = kPenWindowCaption;
     switch (control) {
-    case PenControl::MinSize: return Format("%s%s %3.1f[%%]", c, "最小ｻｲｽﾞ", pen.minSize());
-    case PenControl::MaxRadius: return Format("%s%s %3.1f[pixel]", c, "最大半径", pen.maxRadius());
-    case PenControl::Density: return Format("%s%s %3d%%", c, "濃度", DensityPercent(pen));
-    case PenControl::Gamma: return Format("%s%s %2.2f", c, "筆圧補正", pen.gamma());
+    case PenControl::MinSize: return write(double(pen.minSize()));
+    case PenControl::MaxRadius: return write(double(pen.maxRadius()));
+    case PenControl::Density:
+        return write(rounded ? int(std::lround(pen.density() * 100.0f)) : DensityPercent(pen));
+    case PenControl::Gamma: return write(double(pen.gamma()));
     case PenControl::Effect:
-        if (IsSpacingKind(pen))
-            return Format("%s %s %3.1f[%%]", c, "描画間隔", pen.EffectiveInterval() * 100.0f);
-        if (pen.kind() == kPenBlur)
-            return Format("%s %s %3.1f", c, "ぼかし強度", pen.effect());
-        return Format("%s %s %3.1f[%%]", c, "効果", pen.effect());
-    case PenControl::Env:
-        if (IsExposureKind(pen))
-            return Format("%s %s %3.1f", c, "露光量", pen.effect());
-        return Format("%s %s %3.1f[%%]", c, "環境影響", pen.env());
-    case PenControl::Speed: return Format("%s %s %3.1f[%%]", c, "浸透速度", pen.speed());
+        return write(double(IsSpacingKind(pen) ? pen.EffectiveInterval() * 100.0f : pen.effect()));
+    case PenControl::Env: return write(double(IsExposureKind(pen) ? pen.effect() : pen.env()));
+    case PenControl::Speed: return write(double(pen.speed()));
     }
     return {};
 }
 
-std::string PenReportText(const TStroke &, PenToggle toggle, bool on)
+constexpr TextRow kToggles[] = {
+    {"penToggleTone", "ﾄｰﾝ"},           {"penToggleGradation", "ｸﾞﾗﾃﾞｰｼｮﾝ"}, {"penTogglePressureSize", "筆圧ｻｲｽﾞ"},
+    {"penTogglePressureOpacity", "筆圧透明度"}, {"penToggleSmoothEdge", "縁を滑らかに"},
+};
+constexpr TextRow kToggleHints[] = {
+    {"penToggleHintTone", "ﾄｰﾝ有効|スクリーントーン機能を有効にします"},
+    {"penToggleHintGradation", "ｸﾞﾗﾃﾞｰｼｮﾝ有効|グラデーション機能を有効にします"},
+    {"penToggleHintPressureSize", "筆圧ｻｲｽﾞ有効|筆圧によるサイズの変化"},
+    {"penToggleHintPressureOpacity", "筆圧透明度の有効|筆圧による透明度の変化"},
+    {"penToggleHintSmoothEdge", "ﾍﾟﾝ縁を滑らかにする|ペンの縁をなめらかにします"},
+};
+
+} // namespace
+
+std::string PenCaption(const PenTexts &texts) { return texts.Text("penCaption", kPenWindowCaption); }
+
+std::string PenKindName(int kind, const PenTexts &texts)
 {
-    static const char *const kLabels[] = {"ﾄｰﾝ", "ｸﾞﾗﾃﾞｰｼｮﾝ", "筆圧ｻｲｽﾞ", "筆圧透明度", "縁を滑らかに"};
-    return Format("%s %s %s", kPenWindowCaption, kLabels[int(toggle)], OnOff(on));
+    return texts.Text("penKind" + std::to_string(kind), PenKindOf(uint8_t(kind)).displayName);
 }
 
-std::string PenHintText(const TStroke &pen, PenControl control)
+std::string PenWindowTitle(const TStroke &pen, const PenTexts &texts) { return PenCaption(texts) + PenKindName(pen.kind(), texts); }
+
+std::string PenReportText(const TStroke &pen, PenControl control, const PenTexts &texts)
 {
-    switch (control) {
-    case PenControl::MinSize: return Format("ﾍﾟﾝｻｲｽﾞの開始 = %3.1f%%", pen.minSize());
-    case PenControl::MaxRadius: return Format("ﾍﾟﾝの最大半径 = %3.1f", pen.maxRadius());
-    case PenControl::Density: return Format("ﾍﾟﾝの濃度 = %3d%%", int(std::lround(pen.density() * 100.0f)));
-    case PenControl::Gamma: return Format("筆圧補正ｶﾞﾝﾏ = %2.2f|筆圧の強さを調整します", pen.gamma());
-    case PenControl::Effect:
-        if (IsSpacingKind(pen))
-            return Format("ﾍﾟﾝ間隔 = %3.1f%%|ペン直径に対する描点の間隔", pen.EffectiveInterval() * 100.0f);
-        if (pen.kind() == kPenBlur)
-            return Format("ぼかし強度 = %3.1f|どれだけ強力にボカシをかけるか", pen.effect());
-        return Format("ｷｬﾝﾊﾞｽ色の影響度 = %3.1f|最初に触れた色が、どれだけ描画色に影響するか", pen.effect());
-    case PenControl::Env:
-        if (IsExposureKind(pen))
-            return Format("露出量 = %3.1f|値が大きいほど効果が強くなります", pen.effect());
-        return Format("周辺色の影響度 = %3.1f|描画周囲の色がどれだけ影響するか", pen.env());
-    case PenControl::Speed:
-        return Format("ﾍﾟﾝ色への変化長 = %3.1f|選択している色に変化するまでのｽﾄﾛｰｸ距離長", pen.speed());
-    }
-    return {};
+    const ControlTexts &t = TextsOf(pen, control);
+    const std::string caption = PenCaption(texts), label = texts.Text(t.label.id, t.label.builtIn);
+    return WithValue(pen, control, false, [&](auto value) { return Format(t.report, caption.c_str(), label.c_str(), value); });
 }
 
-std::string PenHintText(PenToggle toggle)
+std::string PenReportText(const TStroke &, PenToggle toggle, bool on, const PenTexts &texts)
 {
-    static const char *const kHints[] = {
-        "ﾄｰﾝ有効|スクリーントーン機能を有効にします",
-        "ｸﾞﾗﾃﾞｰｼｮﾝ有効|グラデーション機能を有効にします",
-        "筆圧ｻｲｽﾞ有効|筆圧によるサイズの変化",
-        "筆圧透明度の有効|筆圧による透明度の変化",
-        "ﾍﾟﾝ縁を滑らかにする|ペンの縁をなめらかにします",
-    };
-    return kHints[int(toggle)];
+    return Format("%s %s %s", PenCaption(texts).c_str(), PenToggleText(toggle, texts).c_str(), OnOff(on));
 }
 
-const char kPenSaveHint[] = "ﾍﾟﾝ設定を保存|現在のペン設定を保存します";
-
-std::string PenPreviewHint(const TStroke &pen)
+std::string PenHintText(const TStroke &pen, PenControl control, const PenTexts &texts)
 {
-    const std::string name(PenKindOf(pen.kind()).displayName);
-    return Format("%s\r%s = %3.1f", name.c_str(), "ﾍﾟﾝ半径", pen.maxRadius());
+    const TextRow &hint = TextsOf(pen, control).hint;
+    const std::string format = texts.Format(hint.id, hint.builtIn);
+    return WithValue(pen, control, true, [&](auto value) { return Format(format.c_str(), value); });
 }
 
-std::string PenSavedTitle()
+std::string PenHintText(PenToggle toggle, const PenTexts &texts)
 {
-    return Format("%s %s", kPenWindowCaption, "設定を保存しました");
+    const TextRow &row = kToggleHints[int(toggle)];
+    return texts.Text(row.id, row.builtIn);
+}
+
+std::string PenToggleText(PenToggle toggle, const PenTexts &texts)
+{
+    const TextRow &row = kToggles[int(toggle)];
+    return texts.Text(row.id, row.builtIn);
+}
+
+std::string PenSaveHint(const PenTexts &texts) { return texts.Text("penSaveHint", "ﾍﾟﾝ設定を保存|現在のペン設定を保存します"); }
+
+std::string PenPreviewHint(const TStroke &pen, const PenTexts &texts)
+{
+    return Format("%s\r%s = %3.1f", PenKindName(pen.kind(), texts).c_str(), texts.Text("penRadius", "ﾍﾟﾝ半径").c_str(),
+                  pen.maxRadius());
+}
+
+std::string PenSavedTitle(const PenTexts &texts)
+{
+    return Format("%s %s", PenCaption(texts).c_str(), texts.Text("penSaved", "設定を保存しました").c_str());
 }
 
 std::array<int, kProfilePreviewWidth> ProfilePreviewHeights(int airMap)

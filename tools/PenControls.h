@@ -3,6 +3,7 @@
 // explains its controls. The Qt window only forwards input here and shows the texts.
 #pragma once
 
+#include "tools/PenTexts.h"
 #include "tools/TStroke.h"
 
 #include <array>
@@ -47,18 +48,26 @@ bool ChoosesProfile(const TStroke &pen);
 int DensityPercent(const TStroke &pen);
 void SetDensityPercent(TStroke &pen, int percent);
 
+// The window's texts, from texts (a language table's, where it has them). Their ids: the
+// caption "penCaption", the kinds "penKind0".."penKind8", the labels of the reports
+// "penLabel<Control>", the hints (formats) "penHint<Control>", the switches "penToggle<Toggle>"
+// and their hints "penToggleHint<Toggle>", "penSaveHint", "penRadius" and "penSaved".
 // "ペンウインドウ" and two blanks: the window's caption, before every report.
 extern const char kPenWindowCaption[];
-std::string PenWindowTitle(const TStroke &pen);
-std::string PenReportText(const TStroke &pen, PenControl control);
-std::string PenReportText(const TStroke &pen, PenToggle toggle, bool on);
+std::string PenCaption(const PenTexts &texts = PenTexts());
+std::string PenKindName(int kind, const PenTexts &texts = PenTexts());
+std::string PenWindowTitle(const TStroke &pen, const PenTexts &texts = PenTexts());
+std::string PenReportText(const TStroke &pen, PenControl control, const PenTexts &texts = PenTexts());
+std::string PenReportText(const TStroke &pen, PenToggle toggle, bool on, const PenTexts &texts = PenTexts());
 // The hint of a control: a short text, then after "|" a longer one where there is one.
-std::string PenHintText(const TStroke &pen, PenControl control);
-std::string PenHintText(PenToggle toggle);
-std::string PenPreviewHint(const TStroke &pen);
-extern const char kPenSaveHint[];
+std::string PenHintText(const TStroke &pen, PenControl control, const PenTexts &texts = PenTexts());
+std::string PenHintText(PenToggle toggle, const PenTexts &texts = PenTexts());
+// A switch's caption.
+std::string PenToggleText(PenToggle toggle, const PenTexts &texts = PenTexts());
+std::string PenPreviewHint(const TStroke &pen, const PenTexts &texts = PenTexts());
+std::string PenSaveHint(const PenTexts &texts = PenTexts());
 // The title after the save button stored the current variant.
-std::string PenSavedTitle();
+std::string PenSavedTitle(const PenTexts &texts = PenTexts());
 
 // A density profile drawn as a curve of kProfilePreviewWidth columns, the dab's centre at
 // the left and its edge at the right: each column's height, 0..kProfilePreviewHeight.

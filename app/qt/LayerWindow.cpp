@@ -58,14 +58,18 @@ LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWid
     list_->setIconSize(QSize(35, 35));
     column->addWidget(mode_);
     auto *opacityRow = new QHBoxLayout;
-    opacityRow->addWidget(new QLabel(QStringLiteral("不透明度"), body));
+    const auto text = [&texts](const std::string &id, const char *builtIn) {
+        const std::string_view t = texts.Text(id, builtIn);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    opacityRow->addWidget(new QLabel(text("layerOpacity", "不透明度"), body));
     opacityRow->addWidget(opacity_);
     column->addLayout(opacityRow);
     column->addWidget(list_);
     auto *buttons = new QGridLayout;
     int placed = 0;
-    const auto button = [&](const char *caption, auto action) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), body);
+    const auto button = [&](const char *id, const char *caption, auto action) {
+        auto *b = new QPushButton(text(id, caption), body);
         b->setMinimumWidth(0);
         connect(b, &QPushButton::clicked, this, [this, action] {
             if (CanvasWindow *canvas = Editable())
@@ -74,18 +78,18 @@ LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWid
         buttons->addWidget(b, placed / 3, placed % 3);
         ++placed;
     };
-    button("新規", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
+    button("layerNew", "新規", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
         paper.AddLayer(image, active + 1, paper.Width(), paper.Height(), kNormalMode, 255, true, true);
     });
-    button("複製", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) { paper.DuplicateLayer(image, active, true); });
-    button("削除", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) { paper.DeleteLayer(image, active, true); });
-    button("上へ", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
+    button("layerDuplicate", "複製", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) { paper.DuplicateLayer(image, active, true); });
+    button("layerDelete", "削除", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) { paper.DeleteLayer(image, active, true); });
+    button("layerUp", "上へ", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
         paper.MoveLayerInStack(image, active, active + 1, true);
     });
-    button("下へ", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
+    button("layerDown", "下へ", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
         paper.MoveLayerInStack(image, active, active - 1, true);
     });
-    button("結合", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
+    button("layerMerge", "結合", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
         paper.MergeDown(image, active, TPaper::kMergeRule, true);
     });
     column->addLayout(buttons);

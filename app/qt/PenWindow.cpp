@@ -42,14 +42,15 @@ private:
     void Drag(QMouseEvent *event)
     {
         DragPenControl(window_.pen_, control_, std::clamp(int(event->position().x()) - 1, 0, BarSpan(control_)));
-        window_.Report(PenReportText(window_.pen_, control_));
+        window_.Report(PenReportText(window_.pen_, control_, window_.texts_));
     }
     PenWindow &window_;
     PenControl control_;
 };
 
-PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::function<bool()> playing)
-    : QDockWidget(QString::fromUtf8(kPenWindowCaption), parent), pen_(pen), store_(store), playing_(std::move(playing))
+PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::function<bool()> playing, PenTexts texts)
+    : QDockWidget(QString::fromStdString(PenCaption(texts)), parent), pen_(pen), store_(store), texts_(std::move(texts)),
+      playing_(std::move(playing))
 {
     setObjectName(QStringLiteral("penWindow"));
     slots_.Restore(store_);
@@ -81,11 +82,11 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
         variantRow->addWidget(button);
         variantButtons_[size_t(variant)] = button;
     }
-    auto *save = new QPushButton(QStringLiteral("保存"), body);
-    save->setToolTip(QString::fromUtf8(kPenSaveHint));
+    auto *save = new QPushButton(QString::fromStdString(texts_.Text("penSave", "保存")), body);
+    save->setToolTip(QString::fromStdString(PenSaveHint(texts_)));
     connect(save, &QPushButton::clicked, this, [this] {
         SavePenVariant(pen_, store_, pen_.kind(), slots_.currentVariant(pen_.kind()) + 1);
-        setWindowTitle(QString::fromStdString(PenSavedTitle()));
+        setWindowTitle(QString::fromStdString(PenSavedTitle(texts_)));
     });
     variantRow->addWidget(save);
     column->addLayout(variantRow);
@@ -119,11 +120,10 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
         ++row;
     }
     column->addLayout(grid);
-    const std::pair<PenToggle, const char *> toggles[] = {
-        {PenToggle::PressureSize, "筆圧ｻｲｽﾞ"}, {PenToggle::PressureOpacity, "筆圧透明度"}, {PenToggle::SmoothEdge, "縁を滑らかに"},
-        {PenToggle::Tone, "ﾄｰﾝ"},            {PenToggle::Gradation, "ｸﾞﾗﾃﾞｰｼｮﾝ"}};
-    for (const auto &[toggle, caption] : toggles) {
-        auto *box = new QCheckBox(QString::fromUtf8(caption), body);
+    for (const PenToggle toggle : {PenToggle::PressureSize, PenToggle::PressureOpacity, PenToggle::SmoothEdge, PenToggle::Tone,
+                                   PenToggle::Gradation}) {
+        auto *box = new QCheckBox(QString::fromStdString(PenToggleText(toggle, texts_)), body);
+        box->setToolTip(QString::fromStdString(PenHintText(toggle, texts_)).section(QChar('|'), -1));
         connect(box, &QCheckBox::toggled, this, [this, toggle = toggle](bool on) {
             if (refreshing_)
                 return;
@@ -134,7 +134,7 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
             case PenToggle::Tone: pen_.SetUseTone(on, true); break;
             case PenToggle::Gradation: pen_.SetUseGradation(on, true); break;
             }
-            Report(PenReportText(pen_, toggle, on));
+            Report(PenReportText(pen_, toggle, on, texts_));
         });
         toggles_.push_back({toggle, box});
         column->addWidget(box);
@@ -189,7 +189,7 @@ bool PenWindow::Key(char key, bool ctrlOrShift)
 void PenWindow::Step(PenControl control, int direction, bool held)
 {
     StepPenControl(pen_, control, direction, held);
-    Report(PenReportText(pen_, control));
+    Report(PenReportText(pen_, control, texts_));
 }
 
 void PenWindow::Report(const std::string &text)
@@ -219,20 +219,14 @@ void PenWindow::ShowValues()
 {
     preview_->SetProfile(pen_.airMap());
     preview_->SetDimmed(!ChoosesProfile(pen_));
-    preview_->setToolTip(QString::fromStdString(PenPreviewHint(pen_)).replace(QChar('\r'), QChar('\n')));
+    preview_->setToolTip(QString::fromStdString(PenPreviewHint(pen_, texts_)).replace(QChar('\r'), QChar('\n')));
     for (auto &[control, widget] : rows_)
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            const std::string hint = PenHintText(pen_, control);
+            const std::string hint = PenHintText(pen_, control, texts_);
             label->setText(QString::fromStdString(hint.substr(0, hint.find('|'))));
         }
     for (Bar *bar : bars_)
         bar->update();
-}
-
-void PenWindow::UseTexts(const LanguageTable &texts)
-{
-    texts_ = &texts;
-    Refresh();
 }
 
 void PenWindow::Refresh()
@@ -240,10 +234,7 @@ void PenWindow::Refresh()
     refreshing_ = true;
     for (int slot = 0; slot < PenSlots::kSlots; ++slot) {
         QToolButton *button = slotButtons_[size_t(slot)];
-        const int kind = slots_.kindInSlot(slot);
-        const std::string_view builtIn = PenKindOf(uint8_t(kind)).displayName;
-        const std::string_view name = texts_ ? texts_->Text("penKind" + std::to_string(kind), builtIn) : builtIn;
-        button->setText(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        button->setText(QString::fromStdString(PenKindName(slots_.kindInSlot(slot), texts_)));
         button->setChecked(slot == slots_.currentSlot());
     }
     const int variant = slots_.currentVariant(pen_.kind());
@@ -265,7 +256,7 @@ void PenWindow::Refresh()
         }
     }
     refreshing_ = false;
-    setWindowTitle(QString::fromStdString(PenWindowTitle(pen_)));
+    setWindowTitle(QString::fromStdString(PenWindowTitle(pen_, texts_)));
 }
 
 } // namespace pv

@@ -5,7 +5,6 @@
 // with the pen's own texts.
 #pragma once
 
-#include "app/LanguageTable.h"
 #include "platform/SettingsStore.h"
 #include "tools/PenControls.h"
 #include "tools/PenSlots.h"
@@ -27,12 +26,11 @@ class ProfileCurve;
 class PenWindow : public QDockWidget {
 public:
     // playing: whether the active canvas replays a recording (slots then load no variant reset).
-    PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::function<bool()> playing);
+    // texts: where its texts come from (a language table's, where it has them).
+    PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::function<bool()> playing,
+              PenTexts texts = PenTexts());
 
     PenSlots &Slots() { return slots_; }
-    // The pen kinds' names on the slot buttons from the language table ("penKind0".."penKind8")
-    // where it has them.
-    void UseTexts(const LanguageTable &texts);
     // Shows the pen as it is now.
     void Refresh();
     // The slot and variant keys; false when the key is not one of them.
@@ -52,7 +50,7 @@ private:
 
     TStroke &pen_;
     SettingsStore &store_;
-    const LanguageTable *texts_ = nullptr;
+    PenTexts texts_;
     std::function<bool()> playing_;
     PenSlots slots_;
     ProfileCurve *preview_ = nullptr; // the pen's density profile; a double click chooses another

@@ -72,11 +72,14 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
                 canvas->ToolChanged();
     });
     addDockWidget(Qt::LeftDockWidgetArea, tools_);
-    penWindow_ = new PenWindow(this, pen_, session_.Store(), [this] {
-        const CanvasWindow *canvas = ActiveCanvas();
-        return canvas && canvas->Playing();
-    });
-    penWindow_->UseTexts(session_.texts);
+    const LanguageTable &texts = session_.texts;
+    penWindow_ = new PenWindow(
+        this, pen_, session_.Store(),
+        [this] {
+            const CanvasWindow *canvas = ActiveCanvas();
+            return canvas && canvas->Playing();
+        },
+        PenTexts([&texts](std::string_view id, std::string_view builtIn) { return texts.Text(id, builtIn); }));
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
     preview_ = new PreviewWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, preview_);

@@ -1,14 +1,16 @@
-// The English table the program ships: it reads, each of its ids names a text of the program (a
-// menu, a command, a tool window, a tool, a pen kind, a blend mode), and every menu and command
-// has its English caption.
+// The English table the program ships: it reads; every menu, command and pen window text is
+// English with it (so its formats take the program's arguments); and each of its ids names a
+// text of the program.
 #include "app/ActionTable.h"
 #include "app/LanguageTable.h"
 #include "canvas/CModeMngr.h"
 #include "raster/SLayerParam.h"
+#include "tools/PenControls.h"
 #include "tools/PenKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,7 +30,35 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
     for (const ActionRow &row : Actions())
         EXPECT_NE(row.caption, table.Text(row.name, row.caption)) << row.name;
 
-    std::set<std::string> known{"mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow", "paletteWindow"};
+    // Every text of the pen window, for every kind, asks the table by its id and is English.
+    std::set<std::string> known{"mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
+                                "paletteWindow", "penSave", "layerOpacity", "layerNew", "layerDuplicate", "layerDelete",
+                                "layerUp", "layerDown", "layerMerge"};
+    const PenTexts texts([&](std::string_view id, std::string_view builtIn) {
+        known.insert(std::string(id));
+        return table.Text(id, builtIn);
+    });
+    const auto english = [](const std::string &text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
+    };
+    for (int kind = 0; kind < kPenKindCount; ++kind) {
+        TStroke pen;
+        pen.ApplyDefaults(kind);
+        std::vector<std::string> shown = {PenWindowTitle(pen, texts), PenPreviewHint(pen, texts), PenSaveHint(texts),
+                                          PenSavedTitle(texts)};
+        for (const PenControl control : {PenControl::MinSize, PenControl::MaxRadius, PenControl::Density, PenControl::Gamma,
+                                         PenControl::Effect, PenControl::Env, PenControl::Speed}) {
+            shown.push_back(PenReportText(pen, control, texts));
+            shown.push_back(PenHintText(pen, control, texts));
+        }
+        for (const PenToggle toggle : {PenToggle::Tone, PenToggle::Gradation, PenToggle::PressureSize,
+                                       PenToggle::PressureOpacity, PenToggle::SmoothEdge}) {
+            shown.push_back(PenReportText(pen, toggle, true, texts));
+            shown.push_back(PenHintText(toggle, texts));
+        }
+        for (const std::string &text : shown)
+            EXPECT_TRUE(english(text)) << "kind " << kind << ": " << text;
+    }
     for (const MenuRow &menu : Menus())
         known.insert(menu.name);
     for (const ActionRow &row : Actions())
