@@ -1,6 +1,8 @@
 // Message boxes for the engine's messages.
 #include "DialogMessages.h"
 
+#include "UiText.h"
+
 #include "app/AppSession.h"
 
 #include <QApplication>
@@ -11,7 +13,7 @@ namespace {
 
 QString Caption(const char *kind) { return QString::fromUtf8(kind) + QStringLiteral(" (%1)").arg(kProductName); }
 // The engine's texts break lines with \r.
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())).replace('\r', '\n'); }
+QString Text(std::string_view text) { return FromUtf8(text).replace('\r', '\n'); }
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The layer window.
 #include "LayerWindow.h"
 
+#include "UiText.h"
+
 #include "canvas/qt/CanvasWindow.h"
 #include "raster/SLayerParam.h"
 
@@ -42,10 +44,8 @@ QIcon ThumbnailOf(const CLayerData &layer)
 
 LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWidget(QStringLiteral("レイヤ"), parent)
 {
-    for (int mode = 0; mode < kLayerModeCount; ++mode) {
-        const std::string_view name = texts.Text("blend" + std::to_string(mode), LayerParam(mode).name);
-        modeNames_[size_t(mode)] = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    }
+    for (int mode = 0; mode < kLayerModeCount; ++mode)
+        modeNames_[size_t(mode)] = UiText(texts, "blend" + std::to_string(mode), LayerParam(mode).name);
     setObjectName(QStringLiteral("layerWindow"));
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
@@ -58,18 +58,14 @@ LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWid
     list_->setIconSize(QSize(35, 35));
     column->addWidget(mode_);
     auto *opacityRow = new QHBoxLayout;
-    const auto text = [&texts](const std::string &id, const char *builtIn) {
-        const std::string_view t = texts.Text(id, builtIn);
-        return QString::fromUtf8(t.data(), qsizetype(t.size()));
-    };
-    opacityRow->addWidget(new QLabel(text("layerOpacity", "不透明度"), body));
+    opacityRow->addWidget(new QLabel(UiText(texts, "layerOpacity", "不透明度"), body));
     opacityRow->addWidget(opacity_);
     column->addLayout(opacityRow);
     column->addWidget(list_);
     auto *buttons = new QGridLayout;
     int placed = 0;
     const auto button = [&](const char *id, const char *caption, auto action) {
-        auto *b = new QPushButton(text(id, caption), body);
+        auto *b = new QPushButton(UiText(texts, id, caption), body);
         b->setMinimumWidth(0);
         connect(b, &QPushButton::clicked, this, [this, action] {
             if (CanvasWindow *canvas = Editable())

@@ -9,6 +9,7 @@
 #include "TabletBridge.h"
 #include "ToolWindow.h"
 #include "ToolWindowPlacement.h"
+#include "UiText.h"
 
 #include "app/ExtensionClass.h"
 #include "canvas/qt/CanvasWindow.h"
@@ -126,8 +127,7 @@ std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
 
 QString ShellWindow::Text(const char *id, const char *builtIn) const
 {
-    const std::string_view text = session_.texts.Text(id, builtIn);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return UiText(session_.texts, id, builtIn);
 }
 
 void ShellWindow::ShowAsKept()

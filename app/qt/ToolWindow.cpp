@@ -1,6 +1,8 @@
 // The tool window.
 #include "ToolWindow.h"
 
+#include "UiText.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QToolButton>
@@ -22,8 +24,8 @@ ToolWindow::ToolWindow(QWidget *parent, CModeMngr &modes, const LanguageTable &t
         const std::string id = "tool" + std::to_string(tool);
         const ToolCaption text = SplitToolText(texts.Text(id, kTools[size_t(tool)].hintText));
         auto *button = new QToolButton(body);
-        button->setText(QString::fromUtf8(text.caption.data(), qsizetype(text.caption.size())));
-        button->setToolTip(QString::fromUtf8(text.hint.data(), qsizetype(text.hint.size())));
+        button->setText(FromUtf8(text.caption));
+        button->setToolTip(FromUtf8(text.hint));
         button->setStatusTip(button->toolTip());
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);

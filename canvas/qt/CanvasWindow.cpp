@@ -255,8 +255,7 @@ void CanvasWindow::SetGrid(bool visible, int32_t spacingX, int32_t spacingY)
 
 bool CanvasWindow::Undo()
 {
-    if (Playing())
-        return false;
+    // EditAllowed also refuses while a recording plays.
     int32_t layer = paper_->ActiveLayerIndex();
     SEdgeRect rect;
     return EditAllowed() && paper_->Undo(image_, layer, rect);
@@ -264,8 +263,6 @@ bool CanvasWindow::Undo()
 
 bool CanvasWindow::Redo()
 {
-    if (Playing())
-        return false;
     int32_t layer = paper_->ActiveLayerIndex();
     SEdgeRect rect;
     return EditAllowed() && paper_->Redo(image_, layer, rect);

@@ -138,8 +138,6 @@ protected:
 
 private:
     explicit CanvasWindow(const CanvasContext &context);
-    // Makes the paper, or says why not.
-    bool MakePaper();
     // The window rectangle a paper rectangle covers, turned or not, and back.
     QRect WindowRectOf(const SEdgeRect &paper) const;
     SEdgeRect PaperRectOf(const QRect &window) const;
