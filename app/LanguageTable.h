@@ -2,6 +2,10 @@
 // pictavella3.enu (one "id<TAB>text" per line, \r \n \t \\ escaped, # comments) beside the
 // program or in the data folder replaces those it names. The table is optional, but one that
 // is present and cannot be read stops the start.
+//
+// Messages and titles reach the shell as finished text, their file names and numbers already
+// in place, so the table keys them, as gettext does, by the Japanese text itself: "%1" to "%9"
+// in a key stand for the parts that vary, and the same marks in the text put them back.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pv {
 
@@ -25,9 +31,13 @@ public:
     bool Loaded() const { return loaded_; }
     // The table's text for id, or the built-in text.
     std::string_view Text(std::string_view id, std::string_view builtIn) const;
+    // A finished message or title in the table's language; unchanged when no key matches it.
+    std::string Message(std::string_view text) const;
 
 private:
     std::map<std::string, std::string, std::less<>> texts_;
+    // The keys with marks, in the table's order, each with its text.
+    std::vector<std::pair<std::string, std::string>> patterns_;
     bool loaded_ = false;
 };
 

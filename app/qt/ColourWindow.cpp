@@ -1,6 +1,8 @@
 // The colour window.
 #include "ColourWindow.h"
 
+#include "UiText.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,7 +26,7 @@ void Paint(QToolButton *swatch, uint32_t pixel)
 
 } // namespace
 
-ColourWindow::ColourWindow(QWidget *parent, CColorMngr &colours) : QDockWidget(QStringLiteral("カラー"), parent), colours_(colours)
+ColourWindow::ColourWindow(QWidget *parent, CColorMngr &colours, const LanguageTable &texts) : QDockWidget(QStringLiteral("カラー"), parent), colours_(colours)
 {
     setObjectName(QStringLiteral("colourWindow"));
     auto *body = new QWidget(this);
@@ -32,13 +34,13 @@ ColourWindow::ColourWindow(QWidget *parent, CColorMngr &colours) : QDockWidget(Q
     auto *swatches = new QHBoxLayout;
     main_ = new QToolButton(body);
     main_->setFixedSize(40, 40);
-    main_->setToolTip(QStringLiteral("描画色"));
+    main_->setToolTip(UiText(texts, "colourMain", "描画色"));
     second_ = new QToolButton(body);
     second_->setFixedSize(28, 28);
-    second_->setToolTip(QStringLiteral("第二色"));
+    second_->setToolTip(UiText(texts, "colourSecond", "第二色"));
     auto *exchange = new QToolButton(body);
     exchange->setText(QStringLiteral("⇄"));
-    exchange->setToolTip(QStringLiteral("描画色と第二色の入れ替え (X)"));
+    exchange->setToolTip(UiText(texts, "colourExchange", "描画色と第二色の入れ替え (X)"));
     swatches->addWidget(main_);
     swatches->addWidget(second_);
     swatches->addWidget(exchange);

@@ -4,6 +4,7 @@
 // through the colour manager, which gives it to the pen.
 #pragma once
 
+#include "app/LanguageTable.h"
 #include "tools/CColorMngr.h"
 
 #include <QDockWidget>
@@ -17,7 +18,7 @@ namespace pv {
 
 class ColourWindow : public QDockWidget {
 public:
-    ColourWindow(QWidget *parent, CColorMngr &colours);
+    ColourWindow(QWidget *parent, CColorMngr &colours, const LanguageTable &texts);
     // Shows the colours as the manager holds them.
     void Refresh();
 

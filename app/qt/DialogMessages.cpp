@@ -9,22 +9,21 @@
 #include <QMessageBox>
 
 namespace pv {
-namespace {
-
-QString Caption(const char *kind) { return QString::fromUtf8(kind) + QStringLiteral(" (%1)").arg(kProductName); }
-// The engine's texts break lines with \r.
-QString Text(std::string_view text) { return FromUtf8(text).replace('\r', '\n'); }
-
-} // namespace
+QString DialogMessages::Shown(std::string_view text) const
+{
+    // The engine's texts break lines with \r.
+    return (texts_ ? FromUtf8(texts_->Message(text)) : FromUtf8(text)).replace('\r', '\n');
+}
 
 void DialogMessages::Warning(std::string_view text)
 {
-    QMessageBox::warning(QApplication::activeWindow(), Caption("警告"), Text(text));
+    const QString caption = texts_ ? UiText(*texts_, "captionWarning", "警告") : QStringLiteral("警告");
+    QMessageBox::warning(QApplication::activeWindow(), caption + QStringLiteral(" (%1)").arg(kProductName), Shown(text));
 }
 
 void DialogMessages::Information(std::string_view text)
 {
-    QMessageBox::information(QApplication::activeWindow(), QString::fromUtf8(kProductName), Text(text));
+    QMessageBox::information(QApplication::activeWindow(), QString::fromUtf8(kProductName), Shown(text));
 }
 
 MessageAnswer DialogMessages::Ask(std::string_view text, MessageButtons buttons)
@@ -33,7 +32,7 @@ MessageAnswer DialogMessages::Ask(std::string_view text, MessageButtons buttons)
     const QMessageBox::StandardButtons choice = buttons == MessageButtons::YesNo      ? (B::Yes | B::No)
                                                 : buttons == MessageButtons::OkCancel ? (B::Ok | B::Cancel)
                                                                                       : (B::Yes | B::No | B::Cancel);
-    switch (QMessageBox::question(QApplication::activeWindow(), QString::fromUtf8(kProductName), Text(text), choice)) {
+    switch (QMessageBox::question(QApplication::activeWindow(), QString::fromUtf8(kProductName), Shown(text), choice)) {
     case B::Yes: return MessageAnswer::Yes;
     case B::No: return MessageAnswer::No;
     case B::Ok: return MessageAnswer::Ok;

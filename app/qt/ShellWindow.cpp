@@ -88,7 +88,7 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     layers_ = new LayerWindow(this, session_.texts);
     addDockWidget(Qt::RightDockWidgetArea, layers_);
     addDockWidget(Qt::RightDockWidgetArea, palette_); // below the layers, whose list may shrink
-    colourWindow_ = new ColourWindow(this, colours_);
+    colourWindow_ = new ColourWindow(this, colours_, session_.texts);
     addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
     const std::vector<ToolWindowSlot> toolWindows = ToolWindows();
     for (const ToolWindowSlot &slot : toolWindows) {
@@ -141,7 +141,8 @@ void ShellWindow::ShowAsKept()
 CanvasContext ShellWindow::Context()
 {
     const CAppProfile &p = session_.profile;
-    return {pen_, messages_, modes_, ChooseThreadCount(p.threads), p.mouseMBtnFunc, p.useAutoScroll};
+    return {pen_, messages_, modes_, ChooseThreadCount(p.threads), p.mouseMBtnFunc, p.useAutoScroll,
+            [this](std::string_view title) { return session_.texts.Message(title); }};
 }
 
 ShellWindow::~ShellWindow() = default;

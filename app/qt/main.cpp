@@ -67,6 +67,7 @@ int main(int argc, char **argv)
     pv::AppSession session(pv::SessionFiles::Standard(), dialogs);
     if (!session.Begin(pv::GatherSystemInfo()))
         return 1;
+    dialogs.Speak(session.texts);
     const QString title = QString::fromStdString(pv::ApplicationTitle(false));
     QApplication::setApplicationDisplayName(title);
     pv::ShellWindow window(title, files, session, dialogs);

@@ -61,7 +61,8 @@ Bounds MappedBounds(float left, float top, float right, float bottom, Map map)
 } // namespace
 
 CanvasWindow::CanvasWindow(const CanvasContext &context)
-    : pen_(context.pen), messages_(context.messages), modes_(context.modes), workers_(context.threads)
+    : pen_(context.pen), messages_(context.messages), modes_(context.modes), titleText_(context.titleText),
+      workers_(context.threads)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -145,7 +146,7 @@ void CanvasWindow::EndPlayback(bool finished)
     playTimer_.stop();
     const bool appending = finished && player_->EnterAppendMode();
     setWindowTitle(QString::fromStdString(
-        EndedPlaybackTitle(paper_->name, player_->Interrupted(), playClock_.elapsed(), appending)));
+        titleText_(EndedPlaybackTitle(paper_->name, player_->Interrupted(), playClock_.elapsed(), appending))));
     player_.reset();
     viewport()->update();
 }
@@ -464,9 +465,9 @@ void CanvasWindow::SetModified(bool modified)
 void CanvasWindow::UpdateTitle()
 {
     if (Paused())
-        setWindowTitle(QString::fromStdString(PausedPlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed())));
+        setWindowTitle(QString::fromStdString(titleText_(PausedPlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed()))));
     else if (Playing())
-        setWindowTitle(QString::fromStdString(PlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed())));
+        setWindowTitle(QString::fromStdString(titleText_(PlaybackTitle(paper_->name, player_->ProgressPercent(), playClock_.elapsed()))));
     else
         setWindowTitle(QString::fromStdString(paper_->Title()) + QStringLiteral("[*]"));
 }

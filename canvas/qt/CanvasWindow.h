@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace pv {
 
@@ -28,6 +30,8 @@ struct CanvasContext {
     int threads = 1;
     int32_t middleButtonChoice = 0;
     bool autoScroll = false;
+    // A playback title in the program's language.
+    std::function<std::string(std::string_view)> titleText = [](std::string_view text) { return std::string(text); };
 };
 
 class CanvasWindow : public QAbstractScrollArea, public PaperHost, public CanvasPort {
@@ -157,6 +161,7 @@ private:
     TStroke &pen_;
     MessageHost &messages_;
     CModeMngr &modes_;
+    std::function<std::string(std::string_view)> titleText_;
     bool smoothSuspended_ = false;
     bool smoothChosen_ = false; // smooth view as chosen, while a drag suspends it
     Workers workers_;

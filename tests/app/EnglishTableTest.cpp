@@ -1,9 +1,13 @@
 // The English table the program ships: it reads; every menu, command and pen window text is
-// English with it (so its formats take the program's arguments); and each of its ids names a
-// text of the program.
+// English with it (so its formats take the program's arguments), and so are the messages and
+// titles the engine writes; and each of its ids names a text of the program.
 #include "app/ActionTable.h"
 #include "app/LanguageTable.h"
 #include "canvas/CModeMngr.h"
+#include "document/CUndoMngr.h"
+#include "document/EventPlayer.h"
+#include "document/PaperSeedFill.h"
+#include "document/TPaper.h"
 #include "raster/SLayerParam.h"
 #include "tools/PenControls.h"
 #include "tools/PenKinds.h"
@@ -19,9 +23,37 @@
 namespace pv {
 namespace {
 
+const std::string kPath = std::string(PV_RESOURCES) + "/lang/pictavella3.enu";
+
+bool English(const std::string &text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
+TEST(EnglishTable, SpeaksTheEnginesMessagesAndTitles)
+{
+    LanguageTable table;
+    std::string problem;
+    ASSERT_TRUE(table.Load(kPath, problem)) << problem;
+    std::vector<std::string> written = {
+        PlaybackTitle("ﾚｲﾔ.pe3", 42, 1234), PausedPlaybackTitle("a : b.pe3", 100, 0),
+        EndedPlaybackTitle("x.pe3", true, 5, true), EndedPlaybackTitle("x.pe3", false, 5, false),
+        EventPlayer::kStopQuestion, EventPlayer::kInvalidPackets, TPaper::kEventFixed, TPaper::kEventProblem,
+        TPaper::kUndoCountFailed, CUndoMngr::kPushFailedMessage, kRegionTooComplex};
+    for (int start = 0; start <= int(PlaybackStart::Protected); ++start)
+        written.emplace_back(PlaybackStartMessage(PlaybackStart(start)));
+    for (const std::string &text : written) {
+        const std::string shown = table.Message(text);
+        EXPECT_TRUE(English(shown) || shown.find("ﾚｲﾔ.pe3") != std::string::npos) << text << " -> " << shown;
+    }
+    // The parts that vary come back in place.
+    EXPECT_EQ("a : b.pe3 : playing events 100% (0ms) : paused", table.Message(PausedPlaybackTitle("a : b.pe3", 100, 0)));
+    EXPECT_EQ("ﾚｲﾔ.pe3 : playing events 42% (1234ms)", table.Message(PlaybackTitle("ﾚｲﾔ.pe3", 42, 1234)));
+}
+
 TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
 {
-    const std::string path = std::string(PV_RESOURCES) + "/lang/pictavella3.enu";
+    const std::string &path = kPath;
     LanguageTable table;
     std::string problem;
     ASSERT_TRUE(table.Load(path, problem)) << problem;
@@ -31,16 +63,13 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
         EXPECT_NE(row.caption, table.Text(row.name, row.caption)) << row.name;
 
     // Every text of the pen window, for every kind, asks the table by its id and is English.
-    std::set<std::string> known{"mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
+    std::set<std::string> known{"captionWarning", "colourMain", "colourSecond", "colourExchange", "mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
                                 "paletteWindow", "penSave", "layerOpacity", "layerNew", "layerDuplicate", "layerDelete",
                                 "layerUp", "layerDown", "layerMerge"};
     const PenTexts texts([&](std::string_view id, std::string_view builtIn) {
         known.insert(std::string(id));
         return table.Text(id, builtIn);
     });
-    const auto english = [](const std::string &text) {
-        return std::all_of(text.begin(), text.end(), [](char c) { return uint8_t(c) < 0x80; });
-    };
     for (int kind = 0; kind < kPenKindCount; ++kind) {
         TStroke pen;
         pen.ApplyDefaults(kind);
@@ -57,7 +86,7 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
             shown.push_back(PenHintText(toggle, texts));
         }
         for (const std::string &text : shown)
-            EXPECT_TRUE(english(text)) << "kind " << kind << ": " << text;
+            EXPECT_TRUE(English(text)) << "kind " << kind << ": " << text;
     }
     for (const MenuRow &menu : Menus())
         known.insert(menu.name);
@@ -75,6 +104,8 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
         if (line.empty() || line[0] == '#')
             continue;
         const std::string id = line.substr(0, line.find('\t'));
+        if (!English(id))
+            continue; // a message, keyed by its Japanese text
         EXPECT_TRUE(known.count(id)) << "no text of the program is called " << id;
     }
 }
