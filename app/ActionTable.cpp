@@ -20,12 +20,24 @@ enum Menu { kFile, kEdit, kEvent, kView, kWindow };
 
 using R = EnableRule;
 
-constexpr std::array<ActionRow, 23> kActions{{
+constexpr std::array<ActionRow, 35> kActions{{
     {ActionId::FileNew, "actFileNew", "新規作成(&N)...", "Ctrl+N", kFile, R::Always},
+    {ActionId::FileOpen, "actFileOpen", "開く(&O)...", "Ctrl+O", kFile, R::Always},
+    {ActionId::FileReopen, "actFileReopen", "再読み込み(&R)", "", kFile, R::Revertible},
+    {ActionId::FileSave, "actFileSave", "上書き保存(&S)", "Ctrl+S", kFile, R::SavableNamed},
+    {ActionId::FileSaveAs, "actFileSaveAs", "名前を付けて保存(&A)...", "Ctrl+Shift+S", kFile, R::Savable},
     {ActionId::FileClose, "actFileClose", "閉じる(&C)", "Ctrl+F4", kFile, R::Canvas},
+    {ActionId::SaveAutoBmp, "actSaveAutoBmp", "日付の名前で保存(&D)", "", kFile, R::Savable},
     {ActionId::CloseApp, "actCloseApp", "終了(&X)", "", kFile, R::Always},
     {ActionId::EditUndo, "actEditUndo", "取り消し(&Z)", "Ctrl+Z", kEdit, R::CanUndo},
     {ActionId::EditRedo, "actEditRedo", "やり直し(&R)", "Ctrl+Y", kEdit, R::CanRedo},
+    {ActionId::EditCopyLayer, "actEditCopyLayer", "レイヤをコピー(&C)", "Ctrl+C", kEdit, R::EditableOpen},
+    {ActionId::EditCopy, "actEditCopy", "結合した画像をコピー(&O)", "Ctrl+Shift+C", kEdit, R::Canvas},
+    {ActionId::EditCut, "actEditCut", "レイヤの切り取り(&X)", "Ctrl+X", kEdit, R::CuttableSelection},
+    {ActionId::LayerPasteNew, "actLayerPasteNew", "貼り付け(&P)", "Ctrl+V", kEdit, R::ClipboardToLayer},
+    {ActionId::PasteNew, "actPasteNew", "新規画像として貼り付け(&W)", "", kEdit, R::ClipboardPicture},
+    {ActionId::LayerPaste, "actLayerPaste", "アクティブレイヤに貼り付け(&I)", "", kEdit, R::ClipboardToLayer},
+    {ActionId::LayerSave, "actLayerSave", "レイヤを画像で保存(&L)...", "", kEdit, R::Editable},
     {ActionId::FileOpenEvent, "actFileOpenEvent", "イベントファイルを開く(&O)...", "", kEvent, R::Always},
     {ActionId::FileSaveEvent, "actFileSaveEvent", "イベントファイルの保存(&S)...", "", kEvent, R::Recording},
     {ActionId::EventRecStop, "actEventRecStop", "イベント記録の中止(&X)", "", kEvent, R::Recording},
@@ -76,6 +88,13 @@ bool Enabled(EnableRule rule, const ActionState &s)
     case EnableRule::Paused: return s.canvas && s.paused;
     case EnableRule::Zoomed: return s.canvas && s.zoomed;
     case EnableRule::Rotated: return s.canvas && s.rotated;
+    case EnableRule::Savable: return s.canvas && s.savable;
+    case EnableRule::SavableNamed: return s.canvas && s.savable && s.named;
+    case EnableRule::Revertible: return s.canvas && s.savable && s.named && s.modified;
+    case EnableRule::EditableOpen: return s.canvas && s.editable && !s.sealed;
+    case EnableRule::CuttableSelection: return s.canvas && s.editable && !s.sealed && s.selection;
+    case EnableRule::ClipboardPicture: return s.clipboardPicture;
+    case EnableRule::ClipboardToLayer: return s.canvas && s.editable && s.clipboardPicture;
     }
     return false;
 }

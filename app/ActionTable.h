@@ -33,6 +33,18 @@ enum class ActionId {
     ViewRotateLeft,
     ViewRotateRight,
     ViewRotateCancel,
+    FileOpen,
+    FileReopen,
+    FileSave,
+    FileSaveAs,
+    SaveAutoBmp,
+    LayerSave,
+    EditCopy,
+    EditCopyLayer,
+    EditCut,
+    PasteNew,
+    LayerPasteNew,
+    LayerPaste,
 };
 
 // When an action can be used, from the state of the active canvas window.
@@ -47,6 +59,13 @@ enum class EnableRule {
     Paused,        // ... and a replay is paused
     Zoomed,        // ... and its view is not at 100 %
     Rotated,       // ... and its view is turned
+    Savable,       // ... and its picture can be saved (not sealed, no replay playing)
+    SavableNamed,  // ... and it has a file name
+    Revertible,    // ... and it has been changed since
+    EditableOpen,  // ... and it may be edited and its recording is not sealed
+    CuttableSelection, // ... and its selection is active too
+    ClipboardPicture,  // the clipboard holds a picture
+    ClipboardToLayer,  // ... and the active picture may be edited
 };
 
 struct MenuRow {
@@ -74,6 +93,8 @@ const ActionRow *ActionNamed(std::string_view name);
 struct ActionState {
     bool canvas = false, canUndo = false, canRedo = false, editable = false, recording = false;
     bool playing = false, paused = false, zoomed = false, rotated = false;
+    bool savable = false, named = false, modified = false, sealed = false, selection = false;
+    bool clipboardPicture = false;
 };
 bool Enabled(EnableRule rule, const ActionState &state);
 

@@ -39,16 +39,18 @@ public:
     virtual const Workers &Pool() = 0;
 };
 
-// The wait cursor for the lifetime of a scope, restored on every way out.
+// The wait cursor for the lifetime of a scope, restored on every way out; for anything with
+// BeginWait and EndWait (a paper's host, a picture's window).
+template <class Host>
 class WaitCursor {
 public:
-    explicit WaitCursor(PaperHost &host) : host_(host) { host_.BeginWait(); }
+    explicit WaitCursor(Host &host) : host_(host) { host_.BeginWait(); }
     ~WaitCursor() { host_.EndWait(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 
 private:
-    PaperHost &host_;
+    Host &host_;
 };
 
 // A host without a window: it keeps the flags, repaints nothing, speaks through the message

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pv::fileio {
 
@@ -43,6 +44,9 @@ uint32_t SaveFlags(TPaper &paper);
 // leaves the old file as it was and returns false with *problem (if given) saying why. The runs
 // are compressed on the paper's workers.
 bool WriteNativeFile(const std::filesystem::path &path, TPaper &paper, uint32_t flags, std::string *problem = nullptr);
+
+// A picture file's bytes: 0, or the code of why they cannot be read.
+int ReadPictureBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes);
 
 // Reads a file into a paper that has just been made (its recorder stopped), the paper named
 // after path. The result code tells whether the picture opened at all (0: it did); what is

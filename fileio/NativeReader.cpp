@@ -338,16 +338,23 @@ int ReadNativeBytes(std::span<const uint8_t> file, const std::string &name, TPap
     }
 }
 
-int ReadNativeFile(const std::filesystem::path &path, TPaper &paper, TFlowImage &image, const TStroke &pen)
+int ReadPictureBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes)
 {
-    std::vector<uint8_t> bytes;
     switch (ReadWholeFile(path, bytes, std::numeric_limits<uint64_t>::max())) {
-    case WholeFileRead::Ok: break;
+    case WholeFileRead::Ok: return kOk;
     case WholeFileRead::Missing: return kNoFile;
     case WholeFileRead::CannotOpen: return kCannotOpen;
     case WholeFileRead::ReadFailed: return kShortRead;
     case WholeFileRead::TooLarge: return kNoMemory;
     }
+    return kShortRead;
+}
+
+int ReadNativeFile(const std::filesystem::path &path, TPaper &paper, TFlowImage &image, const TStroke &pen)
+{
+    std::vector<uint8_t> bytes;
+    if (const int code = ReadPictureBytes(path, bytes); code != kOk)
+        return code;
     return ReadNativeBytes(bytes, path.string(), paper, image, pen);
 }
 

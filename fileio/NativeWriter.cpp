@@ -4,6 +4,7 @@
 
 #include "events/EventFile.h"
 #include "fileio/ChunkBytes.h"
+#include "fileio/LayerRecord.h"
 #include "fileio/PaperThumbnail.h"
 #include "fileio/TileRuns.h"
 #include "platform/AtomicFile.h"
@@ -14,12 +15,6 @@ namespace pv::fileio {
 namespace {
 
 using namespace native;
-
-// A name longer than its 16-bit length field can hold is cut; no name comes near it.
-constexpr size_t kMaxName = 0xFFFE;
-
-std::string_view Bounded(const std::string &name) { return std::string_view(name).substr(0, kMaxName); }
-uint32_t PaddedNameLength(size_t length) { return uint32_t((length + 1 + 3) & ~size_t(3)); }
 
 std::vector<uint8_t> Header(TPaper &paper, uint32_t flags)
 {
@@ -47,38 +42,11 @@ std::vector<uint8_t> Header(TPaper &paper, uint32_t flags)
     return std::move(w.bytes);
 }
 
-std::vector<uint8_t> LayerRecord(const CLayerData &layer, int32_t index)
-{
-    const CBlockVMTC &image = *layer.Image();
-    const std::string_view name = Bounded(layer.name);
-    ByteWriter w;
-    w.Magic("PLYR");
-    w.U32(kRecordSize - 8 + PaddedNameLength(name.size()));
-    w.I32(index);
-    w.U16(uint16_t((layer.visible ? 0x01 : 0) | (layer.protectTransparency ? 0x02 : 0) | 0x10 | (layer.dither ? 0x20 : 0)));
-    w.U8(layer.blendMode);
-    w.U8(layer.opacity);
-    for (const int32_t v : {image.TileWidth(), image.TileHeight(), image.TilesAcross(), image.TilesDown(), image.Width(),
-                            image.Height(), layer.offsetX, layer.offsetY, layer.paperWidth, layer.paperHeight})
-        w.I32(v);
-    w.U32(CBlockVMTC::kDefaultColour);
-    w.U16(uint16_t(name.size() + 1));
-    w.U16(layer.Mode() <= 3 ? 0 : 1); // the older program reads the first four modes only
-    w.U8(layer.ditherAmount);
-    w.Zeros(3);
-    w.U32(layer.random.current);
-    w.Zeros(8);
-    w.Text(name);
-    w.U8(0);
-    w.PadTo4();
-    return std::move(w.bytes);
-}
-
 std::vector<uint8_t> MaskRecord(const CMaskData &mask, int32_t index, int32_t paperWidth, int32_t paperHeight)
 {
     const bool content = mask.IsPresent();
     const CBlockVCH *image = mask.Image();
-    const std::string_view name = Bounded(mask.name);
+    const std::string_view name = RecordName(mask.name);
     ByteWriter w;
     w.Magic("PMSK");
     w.U32(kRecordSize - 8 + PaddedNameLength(name.size()));

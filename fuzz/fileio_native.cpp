@@ -1,20 +1,13 @@
 // Fuzzes the native file reader: any bytes either fail at the header with its code or open a
 // picture, whatever the chunks after it hold. Papers and layer images are kept small so that
 // each input stays quick; the reader's own limits stand as they are.
-#include "document/PaperHost.h"
+#include "common/FuzzPaper.h"
 #include "fileio/ChunkBytes.h"
 #include "fileio/NativeFile.h"
 
 namespace {
 
 constexpr int32_t kLargestFuzzedSide = 512;
-
-class Quiet : public pv::MessageHost {
-public:
-    void Warning(std::string_view) override {}
-    void Information(std::string_view) override {}
-    pv::MessageAnswer Ask(std::string_view, pv::MessageButtons) override { return pv::MessageAnswer::No; }
-};
 
 // Whether the paper and every layer or mask image the file names fit the fuzzer's limit.
 bool Small(std::span<const uint8_t> file)
@@ -41,12 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::span<const uint8_t> file(data, size);
     if (!Small(file))
         return 0;
-    Quiet messages;
-    HeadlessPaperHost host(messages, 1);
-    TStroke pen;
-    TFlowImage image;
-    const std::unique_ptr<TPaper> paper = TPaper::CreatePaper(host, 4, pen);
-    if (paper && fileio::ReadNativeBytes(file, "fuzz", *paper, image, pen) == fileio::native::kOk &&
+    fuzz::FuzzPaper fuzzed;
+    TPaper *paper = fuzzed.paper.get();
+    if (paper && fileio::ReadNativeBytes(file, "fuzz", *paper, fuzzed.image, fuzzed.pen) == fileio::native::kOk &&
         paper->LayerCount() < 1)
         __builtin_trap(); // an opened picture always has a layer
     return 0;

@@ -65,23 +65,28 @@ void AppendInfoHeader(const SBitmapInfoHeader &h, std::vector<uint8_t> &out)
     Put32(out, h.colorsImportant);
 }
 
-bool PackDib24(const TTC &image, int dpi, SPackedDib &out)
+bool PackDib24(const TMTC &image, SExtent rect, int dpi, SPackedDib &out)
 {
-    if (!image.IsValid())
+    if (!image.IsValid() || !ClipToImage(rect, image.Width(), image.Height()))
         return false;
-    const int64_t rowLength = MakeDibHeader(image.Width(), image.Height(), 24, dpi, out.header);
-    if (!AllocateBits(out, rowLength * image.Height()))
+    const int64_t rowLength = MakeDibHeader(rect.width, rect.height, 24, dpi, out.header);
+    if (!AllocateBits(out, rowLength * rect.height))
         return false;
-    for (int32_t i = 0; i < image.Height(); ++i) {
-        const uint32_t *row = image.RowPixels(image.Height() - 1 - i);
+    for (int32_t i = 0; i < rect.height; ++i) {
+        const uint32_t *row = image.RowPixels(rect.y + rect.height - 1 - i) + rect.x;
         uint8_t *p = out.bits.data() + i * rowLength;
-        for (int32_t x = 0; x < image.Width(); ++x) {
+        for (int32_t x = 0; x < rect.width; ++x) {
             *p++ = uint8_t(BlueOf(row[x]));
             *p++ = uint8_t(GreenOf(row[x]));
             *p++ = uint8_t(RedOf(row[x]));
         }
     }
     return true;
+}
+
+bool PackDib24(const TTC &image, int dpi, SPackedDib &out)
+{
+    return PackDib24(image, SExtent{0, 0, image.Width(), image.Height()}, dpi, out);
 }
 
 bool PackDib32(const TMTC &image, SExtent rect, int dpi, SPackedDib &out)

@@ -44,7 +44,10 @@ struct SPackedDib {
     std::vector<uint8_t> bits;
 };
 
-// The whole image as a 24-bit DIB (alpha dropped), last row first; false on allocation failure.
+// A rectangle (clipped) as a 24-bit DIB (alpha dropped), the rectangle's last row first;
+// false when nothing is left of it or on allocation failure.
+bool PackDib24(const TMTC &image, SExtent rect, int dpi, SPackedDib &out);
+// The whole image the same way.
 bool PackDib24(const TTC &image, int dpi, SPackedDib &out);
 // A rectangle (clipped) as a 32-bit DIB, pixels unchanged, the rectangle's last row first.
 bool PackDib32(const TMTC &image, SExtent rect, int dpi, SPackedDib &out);

@@ -1,8 +1,10 @@
 // The main window.
 #include "ShellWindow.h"
 
+#include "ClipboardBridge.h"
 #include "ColourWindow.h"
 #include "LayerWindow.h"
+#include "NewPictureDialog.h"
 #include "PaletteWindow.h"
 #include "PenWindow.h"
 #include "PreviewWindow.h"
@@ -12,6 +14,7 @@
 #include "UiText.h"
 
 #include "app/ExtensionClass.h"
+#include "fileio/ClipboardRecords.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "raster/PixelMath.h"
@@ -41,8 +44,6 @@ namespace pv {
 
 namespace {
 
-// The files that open today: the recordings, which replay. The pictures come with the file
-// commands.
 bool IsRecording(const QString &path)
 {
     const FileClass kind = ExtensionClass(path.toStdString());
@@ -64,6 +65,7 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     recent_.Load(session_.Store());
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
+    area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
     // The tool windows in the order of their ids' owners: tools, pen, preview, palette, layers,
     // colour.
@@ -182,7 +184,7 @@ void ShellWindow::RefreshRecentMenu()
         QAction *action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(file));
         connect(action, &QAction::triggered, this, [this, file] {
             // A file that no longer opens leaves the list.
-            if (!OpenFile(file)) {
+            if (!OpenByName(file)) {
                 recent_.Remove(file.toStdString());
                 RefreshRecentMenu();
             }
@@ -204,9 +206,15 @@ void ShellWindow::UpdateActions()
         state.paused = canvas->Paused();
         state.zoomed = canvas->Paper().view.ZoomStepIndex() != 0;
         state.rotated = canvas->Paper().view.Rotated();
+        state.sealed = canvas->Paper().locked;
+        state.savable = !state.sealed && !canvas->Playing();
+        state.named = !canvas->DocumentPath().empty();
+        state.modified = canvas->Modified();
+        state.selection = SelectionActive(canvas->Paper());
         actions_[ActionId::ViewAntiAlias]->setChecked(canvas->Smooth());
         actions_[ActionId::ShowGrid]->setChecked(canvas->Paper().gridVisible);
     }
+    state.clipboardPicture = ClipboardHasPicture();
     for (const ActionRow &row : Actions())
         actions_[row.id]->setEnabled(Enabled(row.rule, state));
     tools_->Refresh();
@@ -216,7 +224,18 @@ void ShellWindow::Run(ActionId id)
 {
     CanvasWindow *canvas = ActiveCanvas();
     switch (id) {
-    case ActionId::FileNew: NewPicture(); break;
+    case ActionId::FileNew: {
+        const ClipboardFormats offered = ClipboardHasPicture() ? TakeFromClipboard() : ClipboardFormats{};
+        std::optional<PixelSize> clipboardSize;
+        if (const std::unique_ptr<TMTC> picture = fileio::UnpackClipboardDib(offered.dib))
+            clipboardSize = ClipboardTabSize(picture->Width(), picture->Height(), fileio::UnpackClipBox(offered.clipBox));
+        NewPictureDialog dialog(this, session_.profile, clipboardSize);
+        if (dialog.exec() == QDialog::Accepted)
+            NewPicture(dialog.Size(), dialog.Dpi());
+        break;
+    }
+    case ActionId::FileOpen: OpenDialog(); break;
+    case ActionId::PasteNew: PasteAsNewPicture(); break;
     case ActionId::FileClose:
         if (QMdiSubWindow *sub = area_->currentSubWindow())
             sub->close();
@@ -258,7 +277,7 @@ void ShellWindow::Run(ActionId id)
         case ActionId::ShowGrid:
             canvas->SetGrid(!canvas->Paper().gridVisible, session_.profile.gridW, session_.profile.gridH);
             break;
-        default: break;
+        default: RunFileCommand(id, canvas); break;
         }
     }
     UpdateActions();
@@ -287,6 +306,7 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     };
     // At once, not at the next idle tick: Ctrl+Z right after a stroke must find undo enabled.
     canvas->stepMayHaveEnded = [this] { UpdateActions(); };
+    canvas->saveAs = [this, canvas] { return SaveDocumentAs(*canvas, *this, session_.profile); };
     QMdiSubWindow *sub = area_->addSubWindow(canvas);
     sub->resize(std::min(size.width(), area_->width()), std::min(size.height(), area_->height()));
     if (session_.profile.childWinMax)
@@ -299,9 +319,13 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
 CanvasWindow *ShellWindow::NewPicture()
 {
     const PaperPreset &preset = session_.profile.paper[0];
-    const PixelSize size = PresetPixels(preset);
-    const QString name = QStringLiteral("Untitled%1").arg(++untitled_);
-    CanvasWindow *canvas = CanvasWindow::NewPicture(name, size.width, size.height, preset.dpi, Context());
+    return NewPicture(PresetPixels(preset), preset.dpi);
+}
+
+CanvasWindow *ShellWindow::NewPicture(PixelSize size, int32_t dpi)
+{
+    const QString name = QString::fromStdString(names_.Untitled());
+    CanvasWindow *canvas = CanvasWindow::NewPicture(name, size.width, size.height, dpi, Context());
     if (!canvas) {
         messages_.Warning("新規ｳｲﾝﾄﾞｳの作成に失敗しました！");
         return nullptr;
@@ -337,27 +361,66 @@ bool ShellWindow::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+bool ShellWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == area_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        OpenDialog();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void ShellWindow::OpenFiles(const QStringList &absolutePaths)
 {
     for (const QString &path : absolutePaths)
-        OpenFile(path);
+        OpenByName(path);
 }
 
-bool ShellWindow::OpenFile(const QString &path)
+void ShellWindow::Remember(const QString &path)
 {
-    LogText("asked to open " + path.toStdString() + "\n");
-    if (!IsRecording(path)) {
-        messages_.Warning(path.toStdString() + " は未対応の形式です");
-        return false;
-    }
-    CanvasWindow *canvas = CanvasWindow::PlayRecording(path, Context());
-    if (!canvas)
-        return false;
-    AddCanvas(canvas, area_->size() * 3 / 4);
-    statusBar()->showMessage(path);
     recent_.Add(path.toStdString());
     RefreshRecentMenu();
-    return true;
+}
+
+CanvasWindow *ShellWindow::OpenByName(const QString &path)
+{
+    LogText("asked to open " + path.toStdString() + "\n");
+    if (!QFileInfo::exists(path)) {
+        messages_.Warning("ﾌｧｲﾙが見つかりません！\r    path = " + path.toStdString());
+        return nullptr;
+    }
+    // File names on Linux differ by case, so the comparison is exact.
+    for (QMdiSubWindow *sub : area_->subWindowList()) {
+        auto *open = dynamic_cast<CanvasWindow *>(sub->widget());
+        if (!open || open->DocumentPath() != path.toStdString())
+            continue;
+        Remember(path);
+        area_->setActiveSubWindow(sub);
+        if (!open->Modified())
+            return open;
+        if (messages_.Ask(path.toStdString() + "\rに加えられた変更を破棄して再読込していいですか?", MessageButtons::YesNo) !=
+            MessageAnswer::Yes)
+            return open;
+        open->SetModified(false);
+        sub->close();
+        break;
+    }
+    CanvasWindow *canvas = nullptr;
+    if (IsRecording(path)) {
+        canvas = CanvasWindow::PlayRecording(path, Context());
+    } else {
+        std::string problem;
+        canvas = CanvasWindow::OpenPicture(path, Context(), problem);
+        if (!canvas && !problem.empty())
+            messages_.Warning(problem);
+    }
+    if (!canvas)
+        return nullptr;
+    const QSize size(canvas->Paper().Width() + 40, canvas->Paper().Height() + 60);
+    AddCanvas(canvas, IsRecording(path) ? area_->size() * 3 / 4 : size);
+    statusBar()->showMessage(path);
+    Remember(path);
+    return canvas;
 }
 
 void ShellWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -368,15 +431,12 @@ void ShellWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void ShellWindow::dropEvent(QDropEvent *event)
 {
-    // Every dropped file is tried; one that cannot open says so and the others still go. A
-    // recording that fails to replay has said why already.
+    // Every dropped file is tried; one that cannot open says so and the others still go.
     for (const QUrl &url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;
         const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
-        if (IsRecording(path))
-            OpenFile(path);
-        else
+        if (!OpenByName(path))
             messages_.Warning("画像ﾌｧｲﾙを開くことができませんでした！\r    path = " + path.toStdString());
     }
     event->acceptProposedAction();

@@ -9,6 +9,8 @@
 #include "app/AppSession.h"
 #include "app/RecentFiles.h"
 #include "canvas/CModeMngr.h"
+#include "canvas/DocumentCommands.h"
+#include "canvas/DocumentNames.h"
 #include "tools/CColorMngr.h"
 #include "tools/CGradMngr.h"
 #include "tools/TStroke.h"
@@ -40,18 +42,18 @@ class ToolWindow;
 struct CanvasContext;
 struct ToolWindowSlot;
 
-class ShellWindow : public QMainWindow {
+class ShellWindow : public QMainWindow, public FileCommandHost {
     Q_OBJECT
 public:
     ShellWindow(const QString &title, QStringList commandLineFiles, AppSession &session, MessageHost &messages);
     ~ShellWindow() override;
 
-    // Opens each file: event files replay in a new canvas window; the other formats come
-    // with the file commands.
+    // Opens each file: event files replay in a new canvas window, pictures open in one.
     void OpenFiles(const QStringList &absolutePaths);
     void BringToFront();
-    // A new picture at the first preset's size in a new canvas window.
+    // A new picture of the size (by default the first preset's) in a new canvas window.
     CanvasWindow *NewPicture();
+    CanvasWindow *NewPicture(PixelSize size, int32_t dpi);
     // Shows the window where and as large as it was left.
     void ShowAsKept();
     // The text the language table gives for id, or the built-in one.
@@ -59,6 +61,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // A double click on the empty work area opens a file.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -76,9 +80,25 @@ private:
     CanvasContext Context();
     // The tool windows with their client ids and their fields in the settings.
     std::vector<ToolWindowSlot> ToolWindows();
-    // Opens one file; whether a window resulted.
-    bool OpenFile(const QString &absolutePath);
+    // The window showing the file: one that shows it already (after asking whether to discard
+    // its changes and read it again), or a new one; null when it does not open.
+    CanvasWindow *OpenByName(const QString &absolutePath);
     void RefreshRecentMenu();
+    void Remember(const QString &path);
+
+    // ---- the file and clipboard commands (ShellFileCommands.cpp)
+    void RunFileCommand(ActionId id, CanvasWindow *canvas);
+    void OpenDialog();
+    void PasteAsNewPicture();
+
+    // FileCommandHost
+    MessageHost &Messages() override { return messages_; }
+    std::optional<std::string> ChooseSavePath(SaveDialogKind kind, const std::string &folder,
+                                              const std::string &name) override;
+    std::optional<PixkitJpegOptions> AskJpegOptions() override;
+    std::string FolderOr(const std::string &kept) override;
+    void Saved(const std::string &path) override;
+    void ShowStatus(const std::string &text) override;
 
     QString title_;
     QStringList pending_;
@@ -91,6 +111,7 @@ private:
     CModeMngr modes_;
     CGradMngr gradations_;
     RecentFiles recent_;
+    WindowNameCounter names_;
     QMenu *recentMenu_ = nullptr;
     ToolWindow *tools_ = nullptr;
     QMdiArea *area_ = nullptr;
@@ -101,7 +122,6 @@ private:
     PaletteWindow *palette_ = nullptr;
     std::unique_ptr<TabletBridge> tabletBridge_;
     std::unique_ptr<TabletState> tablet_;
-    int untitled_ = 0;
     std::map<ActionId, QAction *> actions_;
     QTimer idle_; // the update handlers run while the interface is idle
 };

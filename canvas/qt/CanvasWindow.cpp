@@ -3,6 +3,7 @@
 
 #include "BottomUpImage.h"
 
+#include "canvas/FileCommands.h"
 #include "events/EventFileIo.h"
 #include "raster/TTC.h"
 
@@ -113,6 +114,46 @@ CanvasWindow *CanvasWindow::PlayRecording(const QString &path, const CanvasConte
     window->playTimer_.setInterval(0);
     QObject::connect(&window->playTimer_, &QTimer::timeout, window, [window] { window->PlaySome(); });
     window->playTimer_.start();
+    window->UpdateTitle();
+    return window;
+}
+
+CanvasWindow *CanvasWindow::OpenPicture(const QString &path, const CanvasContext &context, std::string &problem)
+{
+    auto *window = new CanvasWindow(context);
+    if (!window->paper_) {
+        problem = "新規ｳｲﾝﾄﾞｳの作成に失敗しました！";
+        delete window;
+        return nullptr;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const OpenReport report = OpenPictureFile(path.toStdString(), *window->paper_, window->image_, window->pen_);
+    QGuiApplication::restoreOverrideCursor();
+    if (!report.opened) {
+        problem = report.problem;
+        delete window;
+        return nullptr;
+    }
+    // A picture of the older layered format keeps no file name: it is saved anew.
+    if (ExtensionClass(path.toStdString()) != FileClass::OldLayered)
+        window->path_ = path.toStdString();
+    window->SetModified(false);
+    window->UpdateScrollRanges();
+    window->UpdateTitle();
+    return window;
+}
+
+CanvasWindow *CanvasWindow::PastedPicture(const std::string &name, const ClipboardFormats &offered, const CanvasContext &context)
+{
+    auto *window = new CanvasWindow(context);
+    if (!window->paper_)
+        context.messages.Warning("新規ｳｲﾝﾄﾞｳの作成に失敗しました！");
+    // Without a picture on the clipboard the paste has said so.
+    if (!window->paper_ || !PasteAsNewPicture(*window->paper_, window->image_, name, offered)) {
+        delete window;
+        return nullptr;
+    }
+    window->UpdateScrollRanges();
     window->UpdateTitle();
     return window;
 }
@@ -595,8 +636,7 @@ void CanvasWindow::closeEvent(QCloseEvent *event)
     if (modified_ && !paper_->locked) {
         const std::string question = "\"" + paper_->name + "\" は変更されています。\r保存しますか？";
         const MessageAnswer answer = messages_.Ask(question, MessageButtons::YesNoCancel);
-        // Saving the picture itself comes with the file commands; until then Yes keeps the window.
-        if (answer != MessageAnswer::No) {
+        if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !(saveAs && saveAs()))) {
             event->ignore();
             return;
         }

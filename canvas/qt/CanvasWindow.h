@@ -5,6 +5,8 @@
 #pragma once
 
 #include "canvas/CanvasController.h"
+#include "canvas/ClipboardCommands.h"
+#include "canvas/DocumentCommands.h"
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
 #include "platform/Workers.h"
@@ -34,7 +36,7 @@ struct CanvasContext {
     std::function<std::string(std::string_view)> titleText = [](std::string_view text) { return std::string(text); };
 };
 
-class CanvasWindow : public QAbstractScrollArea, public PaperHost, public CanvasPort {
+class CanvasWindow : public QAbstractScrollArea, public PaperHost, public CanvasPort, public DocumentWindow {
 public:
     // A window for a new picture of width x height; null when the paper cannot be made.
     static CanvasWindow *NewPicture(const QString &name, int32_t width, int32_t height, int32_t dpi,
@@ -42,9 +44,22 @@ public:
     // A window that replays an event file and then goes on recording; null (after the
     // message saying why) when the replay cannot start.
     static CanvasWindow *PlayRecording(const QString &path, const CanvasContext &context);
+    // A window showing a picture file; null with problem set (empty: said already) when the
+    // file does not open.
+    static CanvasWindow *OpenPicture(const QString &path, const CanvasContext &context, std::string &problem);
+    // A window for a picture pasted from the clipboard; null (after the message why) when
+    // there is none.
+    static CanvasWindow *PastedPicture(const std::string &name, const ClipboardFormats &offered, const CanvasContext &context);
     ~CanvasWindow() override;
 
-    TPaper &Paper() { return *paper_; }
+    // DocumentWindow (Paper, Modified, SetModified and UpdateTitle come with the paper's host)
+    std::string DocumentPath() const override { return path_; }
+    void SetDocumentPath(const std::string &path) override { path_ = path; }
+    void Repaint() override { viewport()->update(); }
+    // Asked when the close question is answered Yes: true when the picture was saved.
+    std::function<bool()> saveAs;
+
+    TPaper &Paper() override { return *paper_; }
     TFlowImage &WorkImage() { return image_; }
     // Told whenever the layers or their attributes changed (the layer window follows).
     std::function<void()> layersChanged;
@@ -62,7 +77,7 @@ public:
     // and the stylus lifted there.
     void TabletPoint(QPointF screen, float pressure);
     void TabletUp(QPointF screen);
-    bool EditAllowed() const { return controller_->EditAllowed(); }
+    bool EditAllowed() const override { return controller_->EditAllowed(); }
     bool Undo();
     bool Redo();
     bool CanUndo() const { return paper_->CanUndo(paper_->ActiveLayerIndex()); }
@@ -162,6 +177,7 @@ private:
     MessageHost &messages_;
     CModeMngr &modes_;
     std::function<std::string(std::string_view)> titleText_;
+    std::string path_;
     bool smoothSuspended_ = false;
     bool smoothChosen_ = false; // smooth view as chosen, while a drag suspends it
     Workers workers_;

@@ -26,7 +26,9 @@ TEST(ActionTable, EveryActionOnceInAMenuThatExists)
         ActionId id;
         const char *shortcut;
     } shortcuts[] = {{ActionId::FileNew, "Ctrl+N"},  {ActionId::FileClose, "Ctrl+F4"},   {ActionId::EditUndo, "Ctrl+Z"},
-                     {ActionId::EditRedo, "Ctrl+Y"}, {ActionId::ViewZoomCancel, "F7"}, {ActionId::ViewAntiAlias, "F9"}};
+                     {ActionId::EditRedo, "Ctrl+Y"}, {ActionId::ViewZoomCancel, "F7"}, {ActionId::ViewAntiAlias, "F9"},
+                     {ActionId::FileOpen, "Ctrl+O"}, {ActionId::FileSave, "Ctrl+S"},   {ActionId::EditCopyLayer, "Ctrl+C"},
+                     {ActionId::EditCut, "Ctrl+X"},  {ActionId::LayerPasteNew, "Ctrl+V"}};
     for (const auto &s : shortcuts)
         EXPECT_STREQ(s.shortcut, ActionOf(s.id).shortcut);
 }
@@ -47,6 +49,30 @@ TEST(ActionTable, RulesFollowTheActiveCanvas)
     ActionState paused{true, false, false, false, false, false, true};
     EXPECT_TRUE(Enabled(EnableRule::Paused, paused));
     EXPECT_FALSE(Enabled(EnableRule::Playing, paused));
+}
+
+TEST(ActionTable, FileAndClipboardRules)
+{
+    ActionState s;
+    s.clipboardPicture = true;
+    EXPECT_TRUE(Enabled(EnableRule::ClipboardPicture, s)) << "a new picture needs no window";
+    EXPECT_FALSE(Enabled(EnableRule::ClipboardToLayer, s));
+    s.canvas = s.editable = s.savable = true;
+    EXPECT_TRUE(Enabled(EnableRule::ClipboardToLayer, s));
+    EXPECT_FALSE(Enabled(EnableRule::SavableNamed, s)) << "a new picture is saved as";
+    s.named = true;
+    EXPECT_TRUE(Enabled(EnableRule::SavableNamed, s));
+    EXPECT_FALSE(Enabled(EnableRule::Revertible, s)) << "nothing changed since the file";
+    s.modified = true;
+    EXPECT_TRUE(Enabled(EnableRule::Revertible, s));
+    EXPECT_FALSE(Enabled(EnableRule::CuttableSelection, s));
+    s.selection = true;
+    EXPECT_TRUE(Enabled(EnableRule::CuttableSelection, s));
+    s.sealed = true;
+    EXPECT_FALSE(Enabled(EnableRule::CuttableSelection, s));
+    EXPECT_FALSE(Enabled(EnableRule::EditableOpen, s));
+    s.savable = false;
+    EXPECT_FALSE(Enabled(EnableRule::Revertible, s));
 }
 
 } // namespace

@@ -12,8 +12,12 @@ class KeptMessages : public MessageHost {
 public:
     void Warning(std::string_view text) override { warnings.emplace_back(text); }
     void Information(std::string_view) override {}
-    MessageAnswer Ask(std::string_view, MessageButtons) override { return MessageAnswer::No; }
-    std::vector<std::string> warnings;
+    MessageAnswer Ask(std::string_view text, MessageButtons) override
+    {
+        questions.emplace_back(text);
+        return MessageAnswer::No;
+    }
+    std::vector<std::string> warnings, questions;
 };
 
 } // namespace pv

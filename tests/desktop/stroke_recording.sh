@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # stroke_recording.sh PICTAVELLA3 PVTOOL OUT_FOLDER: the desktop program in a real X window,
-# driven through its keyboard and mouse as a person would: a new picture (Ctrl+N), one stroke
+# driven through its keyboard and mouse as a person would: a new picture (Ctrl+N and the
+# new-picture dialog's default size), one stroke
 # dragged across it, the recording saved through the menu イベント(&N) > イベントファイルの保存(&S)
 # and Qt's file dialog, and the program quit through ファイル(&F) > 終了(&X), answering No to the
 # question about the changed picture. The saved recording must walk cleanly (pvtool check) and
@@ -43,9 +44,12 @@ begin "start the program"
 session_launch "$app"
 session_main_window $limit || fail "$session_problem"
 
-begin "new picture (Ctrl+N)"
+begin "new picture (Ctrl+N, then Return in the new-picture dialog)"
 session_activate || fail "$session_problem"
+shown=$(session_windows)
 xdotool key ctrl+n
+session_dialog $limit "$shown" || fail "no new-picture dialog took the keyboard within $limit s"
+xdotool key Return
 session_paper_at $limit $x0 $y0 || fail "$session_problem"
 
 begin "drag a stroke"

@@ -1,8 +1,9 @@
 // The native file: a picture written and read back is the same picture (layers with offsets,
 // modes and dither, pixel and uniform tiles, masks with and without content, the switches, the
-// counters); the chunks a plain picture is written as; the header's limits; damage after the
-// header costing only what it hits, with its messages; a failed save keeping the old file; and
-// a recorded picture saved, reopened, painted on and saved again replaying to what it shows.
+// counters); the chunks a plain picture is written as, its layer record the one the clipboard
+// carries; the header's limits; damage after the header costing only what it hits, with its
+// messages; a failed save keeping the old file; and a recorded picture saved, reopened, painted
+// on and saved again replaying to what it shows.
 #include "fileio/NativeFile.h"
 
 #include "../document/PictureState.h"
@@ -10,6 +11,7 @@
 #include "canvas/StrokeInput.h"
 #include "events/EventFile.h"
 #include "events/EventFileIo.h"
+#include "fileio/ClipboardRecords.h"
 #include "fileio/ChunkBytes.h"
 #include "platform/WholeFile.h"
 #include "raster/SLayerParam.h"
@@ -161,6 +163,12 @@ TEST(NativeFile, LayerNamesArePaddedToWholeWords)
         ASSERT_GE(file.size(), 64u);
         ASSERT_TRUE(fileio::MagicAt(file, 56, "PLYR"));
         EXPECT_EQ(c.sizeField, fileio::LoadU32(file, 60)) << c.name;
+        // The clipboard carries the same record, flagged as its own.
+        std::vector<uint8_t> clipboard = fileio::PackLayerAttributes(*p.paper->LayerAt(0));
+        ASSERT_EQ(8 + c.sizeField, clipboard.size()) << c.name;
+        EXPECT_EQ(fileio::kClipboardLayerFlag, clipboard[12] & fileio::kClipboardLayerFlag) << c.name;
+        clipboard[12] &= uint8_t(~fileio::kClipboardLayerFlag);
+        EXPECT_EQ(std::vector<uint8_t>(file.begin() + 56, file.begin() + 56 + ptrdiff_t(clipboard.size())), clipboard) << c.name;
     }
 }
 

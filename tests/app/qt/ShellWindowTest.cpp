@@ -1,11 +1,13 @@
 // The main window under Qt's offscreen platform: where the tool windows stood, the main
 // window's size and the recent files come back after a restart; the language table's texts
 // replace the menus' captions; the tool window's choice reaches the canvas; Ctrl+Z and Ctrl+Y
-// undo and redo a stroke; a letter with Alt belongs to the menus.
+// undo and redo a stroke; a letter with Alt belongs to the menus; copy and paste go through the
+// system's clipboard; saving in a format other than the native one leaves the picture modified.
 #include "ShellWindow.h"
 
 #include "../KeptMessages.h"
 
+#include "canvas/FileCommands.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "app/SystemInfo.h"
 #include "tools/PenKinds.h"
@@ -14,9 +16,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,6 +234,102 @@ TEST(ShellWindow, TheToolWindowsChoiceReachesTheCanvasAndTheShortcutsUndoAndRedo
     EXPECT_EQ(blank, pixels()) << "Ctrl+Z";
     QTest::keyClick(canvas, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(painted, pixels()) << "Ctrl+Y";
+    start.End();
+}
+
+} // namespace
+} // namespace pv
+
+namespace pv {
+namespace {
+
+// Runs a command once the main window, which follows the active picture when idle, enables it.
+void Trigger(const Start &start, const char *name)
+{
+    QAction *action = start.window->findChild<QAction *>(QString::fromLatin1(name));
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(QTest::qWaitFor([action] { return action->isEnabled(); }, 20000)) << name;
+    action->trigger();
+}
+
+TEST(ShellWindow, CopyAndPasteGoThroughTheSystemClipboard)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    TPaper &paper = canvas->Paper();
+    TMTC dot(3, 2);
+    dot.At(1, 1) = 0xFF102030u;
+    ASSERT_TRUE(paper.PasteIntoLayer(canvas->WorkImage(), 0, dot, nullptr, {}, true));
+    ASSERT_TRUE(paper.SetLayerOpacity(0, 100, true));
+    QApplication::processEvents();
+
+    Trigger(start, "actEditCopyLayer");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->hasImage()) << "other programs get an ordinary picture";
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("application/x-pictavella-pvLayerAttr")));
+
+    Trigger(start, "actPasteNew");
+    QApplication::processEvents();
+    auto *pasted = dynamic_cast<CanvasWindow *>(start.window->findChild<QMdiArea *>()->currentSubWindow()->widget());
+    ASSERT_TRUE(pasted);
+    ASSERT_NE(canvas, pasted);
+    EXPECT_EQ("PASTE2", pasted->Paper().name);
+    EXPECT_EQ(100, pasted->Paper().LayerAt(0)->opacity);
+    EXPECT_EQ(0xFF102030u, pasted->Paper().LayerAt(0)->Image()->Pixel(1, 1));
+
+    // A picture another program copied pastes into the active layer, opaque.
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    QGuiApplication::clipboard()->setImage(red);
+    QApplication::processEvents();
+    start.window->findChild<QMdiArea *>()->setActiveSubWindow(
+        dynamic_cast<QMdiSubWindow *>(canvas->parentWidget()));
+    Trigger(start, "actLayerPaste");
+    EXPECT_EQ(0xFFFF0000u, paper.LayerAt(0)->Image()->Pixel(3, 3));
+    start.End();
+}
+
+TEST(ShellWindow, OnlyTheNativeFileMakesThePictureUnmodified)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    start.session.profile.silentFileIO = true; // no question before overwriting
+    for (const char *name : {"p.png", "p.pci"}) {
+        CanvasWindow *made = start.window->NewPicture();
+        ASSERT_TRUE(made);
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(SaveByExtension(made->Paper(), path.toStdString(), {}).saved);
+        start.window->OpenFiles({path});
+        QApplication::processEvents();
+        auto *canvas = dynamic_cast<CanvasWindow *>(start.window->findChild<QMdiArea *>()->currentSubWindow()->widget());
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(path.toStdString(), canvas->DocumentPath());
+        EXPECT_FALSE(canvas->Modified()) << name;
+        ASSERT_TRUE(canvas->Paper().SetLayerOpacity(0, 77, true));
+        EXPECT_TRUE(canvas->Modified());
+        QApplication::processEvents();
+        Trigger(start, "actFileSave");
+        EXPECT_EQ(std::string(name) == "p.pci", !canvas->Modified()) << name;
+        EXPECT_TRUE(start.messages.warnings.empty()) << start.messages.warnings.front();
+
+        // Opening it again only shows the window that has it: changed, after the question
+        // (answered No here), unchanged at once.
+        const int windows = int(start.window->findChildren<QMdiSubWindow *>().size());
+        ASSERT_TRUE(canvas->Paper().SetLayerOpacity(0, 78, true));
+        start.window->OpenFiles({path});
+        start.window->OpenFiles({QFileInfo(path).absolutePath() + "/P" + QString::fromLatin1(name).mid(1)});
+        EXPECT_EQ(windows, int(start.window->findChildren<QMdiSubWindow *>().size()));
+        EXPECT_EQ(78, canvas->Paper().LayerAt(0)->opacity);
+        EXPECT_TRUE(canvas->Modified());
+        EXPECT_EQ(2u, start.messages.warnings.size() + start.messages.questions.size()) << "the question, and no file named P";
+        start.messages.warnings.clear();
+        start.messages.questions.clear();
+    }
     start.End();
 }
 
