@@ -1,6 +1,8 @@
 // The JPEG save options dialog.
 #include "JpegOptionsDialog.h"
 
+#include "UiText.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,33 +14,35 @@
 
 namespace pv {
 
-JpegOptionsDialog::JpegOptionsDialog(QWidget *parent, CAppProfile &profile)
-    : QDialog(parent), profile_(profile), choice_(KeptJpegChoice(profile))
+JpegOptionsDialog::JpegOptionsDialog(QWidget *parent, CAppProfile &profile, const LanguageTable &texts)
+    : QDialog(parent), profile_(profile), texts_(texts), choice_(KeptJpegChoice(profile))
 {
-    setWindowTitle(QStringLiteral("JPEG保存ｵﾌﾟｼｮﾝ"));
+    const auto text = [&texts](const char *id, const char *builtIn) { return UiText(texts, id, builtIn); };
+    setWindowTitle(text("jpegOptions", "JPEG保存ｵﾌﾟｼｮﾝ"));
     auto *column = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     named_ = new QComboBox(this);
-    named_->addItems({QStringLiteral("最高画質"), QStringLiteral("高画質"), QStringLiteral("通常画質"), QStringLiteral("低画質")});
+    named_->addItems({text("jpegBest", "最高画質"), text("jpegHigh", "高画質"), text("jpegNormal", "通常画質"),
+                      text("jpegLow", "低画質")});
     named_->setCurrentIndex(choice_.choice < JpegChoice::kFree ? choice_.choice : 1);
     form->addRow(named_);
-    free_ = new QCheckBox(QStringLiteral("画質を自由に設定する(&F)"), this);
+    free_ = new QCheckBox(text("jpegFree", "画質を自由に設定する(&F)"), this);
     free_->setChecked(choice_.choice == JpegChoice::kFree);
     quality_ = new QLineEdit(this);
     form->addRow(free_, quality_);
-    smooth_ = new QCheckBox(QStringLiteral("ｽﾑｰｽﾞを使用する(&M)"), this);
+    smooth_ = new QCheckBox(text("jpegSmooth", "ｽﾑｰｽﾞを使用する(&M)"), this);
     smooth_->setChecked(choice_.useSmoothing);
     smoothing_ = new QLineEdit(QString::number(choice_.smoothing), this);
     form->addRow(smooth_, smoothing_);
-    mono_ = new QCheckBox(QStringLiteral("ﾓﾉｸﾛにする(&G)"), this); // never kept: starts unchecked
+    mono_ = new QCheckBox(text("jpegMono", "ﾓﾉｸﾛにする(&G)"), this); // never kept: starts unchecked
     form->addRow(mono_);
-    progressive_ = new QCheckBox(QStringLiteral("ﾌﾟﾛｸﾞﾚｯｼﾌﾞ形式にする(&P)"), this);
+    progressive_ = new QCheckBox(text("jpegProgressive", "ﾌﾟﾛｸﾞﾚｯｼﾌﾞ形式にする(&P)"), this);
     progressive_->setChecked(choice_.progressive);
     form->addRow(progressive_);
     column->addLayout(form);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    buttons->addButton(text("jpegSave", "保存"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(text("jpegCancel", "ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
     column->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -72,7 +76,7 @@ std::optional<int> JpegOptionsDialog::Percent(QLineEdit *field, int last)
 {
     const PercentField read = ReadPercent(field->text().toStdString());
     if (!read.value) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(read.problem));
+        QMessageBox::warning(this, windowTitle(), FromUtf8(texts_.Message(read.problem)));
         field->setText(QString::number(last));
     }
     return read.value;

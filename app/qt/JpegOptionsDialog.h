@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CAppProfile.h"
+#include "app/LanguageTable.h"
 #include "canvas/JpegChoice.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ namespace pv {
 
 class JpegOptionsDialog : public QDialog {
 public:
-    JpegOptionsDialog(QWidget *parent, CAppProfile &profile);
+    JpegOptionsDialog(QWidget *parent, CAppProfile &profile, const LanguageTable &texts);
     const JpegChoice &Choice() const { return choice_; }
     void accept() override;
 
@@ -25,6 +26,7 @@ private:
     std::optional<int> Percent(QLineEdit *field, int last);
 
     CAppProfile &profile_;
+    const LanguageTable &texts_;
     JpegChoice choice_;
     QComboBox *named_ = nullptr;
     QCheckBox *free_ = nullptr, *smooth_ = nullptr, *mono_ = nullptr, *progressive_ = nullptr;

@@ -1,6 +1,8 @@
 // The new-picture dialog.
 #include "NewPictureDialog.h"
 
+#include "UiText.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,10 +23,11 @@ constexpr int kClipboardTab = 5;
 
 } // namespace
 
-NewPictureDialog::NewPictureDialog(QWidget *parent, CAppProfile &profile, std::optional<PixelSize> clipboardSize)
-    : QDialog(parent), profile_(profile), clipboardSize_(clipboardSize)
+NewPictureDialog::NewPictureDialog(QWidget *parent, CAppProfile &profile, const LanguageTable &texts,
+                                   std::optional<PixelSize> clipboardSize)
+    : QDialog(parent), profile_(profile), texts_(texts), clipboardSize_(clipboardSize)
 {
-    setWindowTitle(QStringLiteral("新規作成"));
+    setWindowTitle(UiText(texts, "newPicture", "新規作成"));
     auto *column = new QVBoxLayout(this);
     tabs_ = new QTabBar(this);
     for (const char *name : {"&1", "&2", "&3", "&4", "&5", "&clipboard"})
@@ -41,9 +44,9 @@ NewPictureDialog::NewPictureDialog(QWidget *parent, CAppProfile &profile, std::o
     sides->addWidget(new QLabel(QStringLiteral("×"), this));
     sides->addWidget(height_);
     sides->addWidget(unit_);
-    form->addRow(QStringLiteral("幅 × 高さ"), sides);
+    form->addRow(UiText(texts, "newPictureSize", "幅 × 高さ"), sides);
     dpi_field_ = new QLineEdit(this);
-    form->addRow(QStringLiteral("解像度 (pixels/inch)"), dpi_field_);
+    form->addRow(UiText(texts, "newPictureDpi", "解像度 (pixels/inch)"), dpi_field_);
     column->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     column->addWidget(buttons);
@@ -117,19 +120,24 @@ void NewPictureDialog::UnitChanged()
     shownUnit_ = to;
 }
 
+void NewPictureDialog::Refuse(const std::string &problem)
+{
+    QMessageBox::warning(this, windowTitle(), FromUtf8(texts_.Message(problem)).replace('\r', '\n'));
+}
+
 void NewPictureDialog::accept()
 {
     for (QLineEdit *side : {width_, height_}) {
         const ReadSide read = ReadSideText(side->text().toStdString(), Unit());
         if (!read.value && !side->text().trimmed().isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), QString::fromStdString(read.problem));
+            Refuse(read.problem);
             return;
         }
     }
     const NewPictureCheck check = CheckNewPicture(width_->text().toStdString(), height_->text().toStdString(),
                                                   dpi_field_->text().toStdString(), Unit());
     if (check.problem) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(*check.problem));
+        Refuse(*check.problem);
         return;
     }
     Store(shown_);

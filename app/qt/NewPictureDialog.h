@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/CAppProfile.h"
+#include "app/LanguageTable.h"
 #include "canvas/NewPictureForm.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ namespace pv {
 class NewPictureDialog : public QDialog {
 public:
     // clipboardSize: the size the clipboard tab offers, when the clipboard holds a picture.
-    NewPictureDialog(QWidget *parent, CAppProfile &profile, std::optional<PixelSize> clipboardSize);
+    NewPictureDialog(QWidget *parent, CAppProfile &profile, const LanguageTable &texts, std::optional<PixelSize> clipboardSize);
     // The size and resolution chosen (after exec() returned Accepted).
     PixelSize Size() const { return size_; }
     int32_t Dpi() const { return dpi_; }
@@ -32,7 +33,11 @@ private:
     SizeUnit Unit() const;
     void UnitChanged();
 
+    // A refusal, in the table's words.
+    void Refuse(const std::string &problem);
+
     CAppProfile &profile_;
+    const LanguageTable &texts_;
     std::optional<PixelSize> clipboardSize_;
     QTabBar *tabs_ = nullptr;
     QLineEdit *width_ = nullptr, *height_ = nullptr, *dpi_field_ = nullptr;

@@ -99,7 +99,7 @@ std::optional<PixkitJpegOptions> ShellWindow::AskJpegOptions()
 {
     // The save shows the wait cursor; the dialog is answered with the ordinary one.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    JpegOptionsDialog dialog(this, session_.profile);
+    JpegOptionsDialog dialog(this, session_.profile, session_.texts);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     QGuiApplication::restoreOverrideCursor();
     return chosen ? std::optional(JpegRecord(dialog.Choice(), session_.profile)) : std::nullopt;

@@ -229,7 +229,7 @@ void ShellWindow::Run(ActionId id)
         std::optional<PixelSize> clipboardSize;
         if (const std::unique_ptr<TMTC> picture = fileio::UnpackClipboardDib(offered.dib))
             clipboardSize = ClipboardTabSize(picture->Width(), picture->Height(), fileio::UnpackClipBox(offered.clipBox));
-        NewPictureDialog dialog(this, session_.profile, clipboardSize);
+        NewPictureDialog dialog(this, session_.profile, session_.texts, clipboardSize);
         if (dialog.exec() == QDialog::Accepted)
             NewPicture(dialog.Size(), dialog.Dpi());
         break;

@@ -4,6 +4,8 @@
 #include "app/ActionTable.h"
 #include "app/LanguageTable.h"
 #include "canvas/CModeMngr.h"
+#include "canvas/JpegChoice.h"
+#include "canvas/NewPictureForm.h"
 #include "document/CUndoMngr.h"
 #include "document/EventPlayer.h"
 #include "document/PaperSeedFill.h"
@@ -19,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace pv {
 namespace {
@@ -42,6 +45,11 @@ TEST(EnglishTable, SpeaksTheEnginesMessagesAndTitles)
         TPaper::kUndoCountFailed, CUndoMngr::kPushFailedMessage, kRegionTooComplex};
     for (int start = 0; start <= int(PlaybackStart::Protected); ++start)
         written.emplace_back(PlaybackStartMessage(PlaybackStart(start)));
+    for (const auto &[w, h, dpi] : {std::tuple{"", "1", "72"}, {"7", "480", "72"}, {"640", "10001", "72"}, {"640", "480", "601"}})
+        written.push_back(*CheckNewPicture(w, h, dpi, SizeUnit::Pixel).problem);
+    written.push_back(ReadPercent("101").problem);
+    written.push_back(ReadSideText("x", SizeUnit::Cm).problem);
+    written.push_back(ReadSideText("-1", SizeUnit::Cm).problem);
     for (const std::string &text : written) {
         const std::string shown = table.Message(text);
         EXPECT_TRUE(English(shown) || shown.find("ﾚｲﾔ.pe3") != std::string::npos) << text << " -> " << shown;
@@ -63,7 +71,7 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
         EXPECT_NE(row.caption, table.Text(row.name, row.caption)) << row.name;
 
     // Every text of the pen window, for every kind, asks the table by its id and is English.
-    std::set<std::string> known{"captionWarning", "colourMain", "colourSecond", "colourExchange", "mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
+    std::set<std::string> known{"captionWarning", "newPicture", "newPictureSize", "newPictureDpi", "jpegOptions", "jpegBest", "jpegHigh", "jpegNormal", "jpegLow", "jpegFree", "jpegSmooth", "jpegMono", "jpegProgressive", "jpegSave", "jpegCancel", "colourMain", "colourSecond", "colourExchange", "mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
                                 "paletteWindow", "penSave", "layerOpacity", "layerNew", "layerDuplicate", "layerDelete",
                                 "layerUp", "layerDown", "layerMerge"};
     const PenTexts texts([&](std::string_view id, std::string_view builtIn) {
