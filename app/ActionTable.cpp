@@ -8,19 +8,20 @@ namespace pv {
 
 namespace {
 
-constexpr std::array<MenuRow, 5> kMenus{{
+constexpr std::array<MenuRow, 6> kMenus{{
     {"mnuFile", "ファイル(&F)"},
     {"mnuEdit", "編集(&E)"},
+    {"mnuFilter", "フィルタ(&T)"},
     {"mnuEvent", "イベント(&N)"},
     {"mnuView", "表示(&V)"},
     {"mnuWindow", "ウインドウ(&W)"},
 }};
 
-enum Menu { kFile, kEdit, kEvent, kView, kWindow };
+enum Menu { kFile, kEdit, kFilter, kEvent, kView, kWindow };
 
 using R = EnableRule;
 
-constexpr std::array<ActionRow, 35> kActions{{
+constexpr std::array<ActionRow, 50> kActions{{
     {ActionId::FileNew, "actFileNew", "新規作成(&N)...", "Ctrl+N", kFile, R::Always},
     {ActionId::FileOpen, "actFileOpen", "開く(&O)...", "Ctrl+O", kFile, R::Always},
     {ActionId::FileReopen, "actFileReopen", "再読み込み(&R)", "", kFile, R::Revertible},
@@ -38,6 +39,21 @@ constexpr std::array<ActionRow, 35> kActions{{
     {ActionId::PasteNew, "actPasteNew", "新規画像として貼り付け(&W)", "", kEdit, R::ClipboardPicture},
     {ActionId::LayerPaste, "actLayerPaste", "アクティブレイヤに貼り付け(&I)", "", kEdit, R::ClipboardToLayer},
     {ActionId::LayerSave, "actLayerSave", "レイヤを画像で保存(&L)...", "", kEdit, R::Editable},
+    {ActionId::FilterLevel, "actFilterLevel", "レベル補正(&L)...", "", kFilter, R::Editable},
+    {ActionId::FilterGamma, "actFilterGamma", "ガンマ補正(&G)...", "", kFilter, R::Editable},
+    {ActionId::FilterContrast, "actFilterContrast", "明るさ・ｺﾝﾄﾗｽﾄ調整(&C)...", "", kFilter, R::Editable},
+    {ActionId::FilterHLS, "actFilterHLS", "色の調整(&H)...", "", kFilter, R::Editable},
+    {ActionId::FilterMono, "actFilterMono", "モノクロ(&M)", "", kFilter, R::Editable},
+    {ActionId::FilterBlur, "actFilterBlur", "ぼかし(&B)", "", kFilter, R::Editable},
+    {ActionId::FilterBlurStrong, "actFilterBlurStrong", "ぼかし(強)(&S)", "", kFilter, R::Editable},
+    {ActionId::FilterBlurMove, "actFilterBlurMove", "移動ぼかし(&V)...", "", kFilter, R::Editable},
+    {ActionId::FilterBlurZoom, "actFilterBlurZoom", "ズームぼかし(&Z)...", "", kFilter, R::Editable},
+    {ActionId::FilterGauss, "actFilterGauss", "ガウスぼかし(&A)...", "", kFilter, R::Editable},
+    {ActionId::FilterSharp, "actFilterSharp", "シャープ(&R)", "", kFilter, R::Editable},
+    {ActionId::FilterSharpStrong, "actFilterSharpStrong", "シャープ(強)(&T)", "", kFilter, R::Editable},
+    {ActionId::FilterNoize, "actFilterNoize", "ノイズフィルタ(&N)...", "", kFilter, R::Editable},
+    {ActionId::FilterMosaic, "actFilterMosaic", "モザイク(&O)...", "", kFilter, R::Editable},
+    {ActionId::FilterPoster, "actFilterPoster", "ポスタリゼーション(&P)...", "", kFilter, R::Editable},
     {ActionId::FileOpenEvent, "actFileOpenEvent", "イベントファイルを開く(&O)...", "", kEvent, R::Always},
     {ActionId::FileSaveEvent, "actFileSaveEvent", "イベントファイルの保存(&S)...", "", kEvent, R::Recording},
     {ActionId::EventRecStop, "actEventRecStop", "イベント記録の中止(&X)", "", kEvent, R::Recording},

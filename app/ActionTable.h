@@ -45,6 +45,21 @@ enum class ActionId {
     PasteNew,
     LayerPasteNew,
     LayerPaste,
+    FilterLevel,
+    FilterGamma,
+    FilterContrast,
+    FilterHLS,
+    FilterMono,
+    FilterBlur,
+    FilterBlurStrong,
+    FilterBlurMove,
+    FilterBlurZoom,
+    FilterGauss,
+    FilterSharp,
+    FilterSharpStrong,
+    FilterNoize,
+    FilterMosaic,
+    FilterPoster,
 };
 
 // When an action can be used, from the state of the active canvas window.

@@ -247,7 +247,10 @@ PlaybackStep EventPlayer::Step(int64_t nowMs)
             (group == PacketGroup::LayerImage && ApplyLayerImage(packet)) ||
             (group == PacketGroup::Selection && ApplySelection(packet)) ||
             (group == PacketGroup::SelectionImage && ApplySelectionImage(packet)) ||
-            (group == PacketGroup::ChannelFill && ApplyChannelFill(packet))) {
+            (group == PacketGroup::ChannelFill && ApplyChannelFill(packet)) ||
+            ((group == PacketGroup::Filter4 || group == PacketGroup::Filter12 || group == PacketGroup::Filter20 ||
+              group == PacketGroup::Filter28) &&
+             ApplyFilter(packet))) {
             CommitStep();
             return PlaybackStep::Stepped;
         }

@@ -121,6 +121,7 @@ private:
     bool ApplySelection(const Packet &packet);
     bool ApplySelectionImage(const Packet &packet);
     bool ApplyChannelFill(const Packet &packet);
+    bool ApplyFilter(const Packet &packet);
     bool ApplyColorRangeSelect(const Packet &packet);
     // Groups 2 (beyond the new paper and its colour) and 4 (PlayerLayers.cpp).
     bool ApplyPaperCommand(const Packet &packet);

@@ -15,6 +15,7 @@
 #include "document/TFlowImage.h"
 #include "document/UndoPaper.h"
 #include "events/CEventMngr.h"
+#include "filters/FilterCalls.h"
 #include "raster/CScaleImage.h"
 #include "raster/TTC.h"
 #include "selection/AntDrawing.h"
@@ -295,6 +296,18 @@ public:
     // The selected pixels made transparent (the clipboard has had its copy); maskIndex -1: the
     // current selection.
     bool CutSelection(TFlowImage &image, int32_t index, int32_t maskIndex, bool record);
+
+    // ---- filters (PaperFilters.cpp)
+    // The filter from copy (a copy of the layer's image; made here when null) into the layer,
+    // within the selection. With record its event is written and the copy goes to the undo
+    // history. False, the layer as it was, when the filter did nothing.
+    bool ApplyFilter(TFlowImage &image, int32_t index, const filters::FilterCall &call, bool record,
+                     std::unique_ptr<CBlockVMTC> copy = nullptr);
+    // The layer made the copy again, then the filter from it without record (a dialog's
+    // preview); false when the filter did nothing.
+    bool PreviewFilter(TFlowImage &image, int32_t index, const filters::FilterCall &call, const CBlockVMTC &copy);
+    // The layer made the copy again and shown.
+    bool RestoreLayerImage(TFlowImage &image, int32_t index, const CBlockVMTC &copy);
 
     // ---- images (PaperLayerImages.cpp), each with the layer record that may come with it
     // (null: none) and a layer name (empty: none).

@@ -277,7 +277,10 @@ void ShellWindow::Run(ActionId id)
         case ActionId::ShowGrid:
             canvas->SetGrid(!canvas->Paper().gridVisible, session_.profile.gridW, session_.profile.gridH);
             break;
-        default: RunFileCommand(id, canvas); break;
+        default:
+            if (!RunFilterCommand(id, *canvas))
+                RunFileCommand(id, canvas);
+            break;
         }
     }
     UpdateActions();

@@ -11,6 +11,7 @@
 #include "canvas/CModeMngr.h"
 #include "canvas/DocumentCommands.h"
 #include "canvas/DocumentNames.h"
+#include "filters/FilterDialogs.h"
 #include "tools/CColorMngr.h"
 #include "tools/CGradMngr.h"
 #include "tools/TStroke.h"
@@ -90,6 +91,8 @@ private:
     void RunFileCommand(ActionId id, CanvasWindow *canvas);
     void OpenDialog();
     void PasteAsNewPicture();
+    // ---- the filter commands (ShellFilterCommands.cpp); false for an action of no filter
+    bool RunFilterCommand(ActionId id, CanvasWindow &canvas);
 
     // FileCommandHost
     MessageHost &Messages() override { return messages_; }
@@ -112,6 +115,7 @@ private:
     CGradMngr gradations_;
     RecentFiles recent_;
     WindowNameCounter names_;
+    filters::FilterDialogMemory filterMemory_;
     QMenu *recentMenu_ = nullptr;
     ToolWindow *tools_ = nullptr;
     QMdiArea *area_ = nullptr;

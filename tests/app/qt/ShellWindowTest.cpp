@@ -31,7 +31,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QDialog>
 
 #include <memory>
 
@@ -329,6 +331,36 @@ TEST(ShellWindow, OnlyTheNativeFileMakesThePictureUnmodified)
         EXPECT_EQ(2u, start.messages.warnings.size() + start.messages.questions.size()) << "the question, and no file named P";
         start.messages.warnings.clear();
         start.messages.questions.clear();
+    }
+    start.End();
+}
+
+} // namespace
+} // namespace pv
+
+namespace pv {
+namespace {
+
+TEST(ShellWindow, FilterCommandsApplyAtOnceOrAfterTheirDialog)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    TPaper &paper = canvas->Paper();
+    const int32_t steps = paper.Events().StepCount();
+    Trigger(start, "actFilterMono");
+    EXPECT_EQ(steps + 1, paper.Events().StepCount());
+
+    // The dialog answered by its buttons once it shows: Cancel leaves everything, OK applies.
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                ok ? dialog->accept() : dialog->reject();
+        });
+        Trigger(start, "actFilterPoster");
+        EXPECT_EQ(steps + (ok ? 2 : 1), paper.Events().StepCount()) << (ok ? "OK" : "Cancel");
     }
     start.End();
 }
