@@ -58,8 +58,8 @@ SaveReport SaveByExtension(TPaper &paper, const std::filesystem::path &path, con
     switch (kind) {
     case FileClass::OldLayered: report.text = "この形式での保存はｻﾎﾟｰﾄしていません!"; break;
     case FileClass::Native: {
-        std::string problem;
-        report.saved = fileio::WriteNativeFile(path, paper, fileio::SaveFlags(paper), &problem);
+        // The writer says itself what could not be written.
+        report.saved = fileio::WriteNativeFile(path, paper, fileio::SaveFlags(paper));
         if (report.saved)
             report.text = path.string() + " として保存しました";
         break;

@@ -1,9 +1,10 @@
 // The new-picture dialog's arithmetic and checks.
 #include "canvas/NewPictureForm.h"
 
+#include "platform/PrintfText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace pv {
@@ -31,13 +32,6 @@ std::optional<double> Number(const std::string &text)
 
 bool Blank(const std::string &text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-std::string Format(const char *format, auto... values)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 } // namespace
 
 int32_t ToPixels(double value, SizeUnit unit, int32_t dpi)
@@ -57,7 +51,7 @@ double FromPixels(int32_t pixels, SizeUnit unit, int32_t dpi)
 
 std::string ShowSide(double value, SizeUnit unit)
 {
-    return unit == SizeUnit::Pixel ? Format("%d", int32_t(value)) : Format("%4.2f", value);
+    return unit == SizeUnit::Pixel ? PrintfText("%d", int32_t(value)) : PrintfText("%4.2f", value);
 }
 
 PaperSides ChangeUnit(PaperSides sides, SizeUnit from, SizeUnit to, int32_t dpi)
@@ -83,11 +77,11 @@ NewPictureCheck CheckNewPicture(const std::string &width, const std::string &hei
 {
     const char *kNeeded = "%sが必要です！";
     if (Blank(width))
-        return {Format(kNeeded, "幅"), {}};
+        return {PrintfText(kNeeded, "幅"), {}};
     if (Blank(height))
-        return {Format(kNeeded, "高さ"), {}};
+        return {PrintfText(kNeeded, "高さ"), {}};
     if (Blank(dpi))
-        return {Format(kNeeded, "解像度"), {}};
+        return {PrintfText(kNeeded, "解像度"), {}};
     const std::optional<double> w = Number(width), h = Number(height), r = Number(dpi);
     if (!w || !h || !r)
         return {"不正な文字により数値を読みとれません！", {}};
@@ -98,9 +92,9 @@ NewPictureCheck CheckNewPicture(const std::string &width, const std::string &hei
     } sides[] = {{"幅", ToPixels(*w, unit, resolution)}, {"高さ", ToPixels(*h, unit, resolution)}};
     for (const auto &side : sides)
         if (side.pixels < kMinSide || side.pixels > kMaxSide)
-            return {Format("%s(%d) は %d ～ %d にしてください！", side.name, side.pixels, kMinSide, kMaxSide), {}};
+            return {PrintfText("%s(%d) は %d ～ %d にしてください！", side.name, side.pixels, kMinSide, kMaxSide), {}};
     if (resolution < kMinDpi || resolution > kMaxDpi)
-        return {Format("%sは %d ～ %d にしてください！", "解像度", kMinDpi, kMaxDpi), {}};
+        return {PrintfText("%sは %d ～ %d にしてください！", "解像度", kMinDpi, kMaxDpi), {}};
     return {std::nullopt, {int32_t(unit), resolution, float(*w), float(*h)}};
 }
 

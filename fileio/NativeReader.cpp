@@ -8,11 +8,11 @@
 #include "events/StreamWalk.h"
 #include "fileio/ChunkBytes.h"
 #include "fileio/TileRuns.h"
+#include "platform/PrintfText.h"
 #include "platform/WholeFile.h"
 #include "raster/SLayerParam.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <new>
 
@@ -23,13 +23,6 @@ using namespace native;
 
 constexpr int32_t kMaxImageSide = 32767;
 constexpr uint32_t kRecordBody = kRecordSize - 8; // the fixed part after magic and size
-
-std::string Text(const char *format, auto... values)
-{
-    char text[512];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 // The name in a record's name area: up to its first 0, never past the area.
 std::string NameIn(std::span<const uint8_t> area)
@@ -106,7 +99,7 @@ int ChunkReader::Run(uint64_t pos)
             const bool layer = MagicAt(file_, pos, "PLYR");
             code = end > file_.size() ? kShortRead : layer ? ReadLayer(pos, size) : ReadMask(pos, size);
             if (code != kOk)
-                messages.Warning(Text("%sの読み込みに失敗しました! (err=%d)", layer ? "ﾚｲﾔ" : "ﾏｽｸ", code));
+                messages.Warning(PrintfText("%sの読み込みに失敗しました! (err=%d)", layer ? "ﾚｲﾔ" : "ﾏｽｸ", code));
         } else if (MagicAt(file_, pos, "PTNL")) {
             code = kThumbnailChunk;
         } else if (MagicAt(file_, pos, "PEVP") || MagicAt(file_, pos, "PEVS")) {
@@ -131,7 +124,7 @@ int ChunkReader::Run(uint64_t pos)
     if (unknown > 0) {
         for (char &c : unknownMagic)
             c = c >= 0x20 && c < 0x7F ? c : '?';
-        messages.Warning(Text("%d個の未知のﾃﾞｰﾀﾌﾞﾛｯｸを無視しました!  (id = %s)", unknown, unknownMagic.c_str()));
+        messages.Warning(PrintfText("%d個の未知のﾃﾞｰﾀﾌﾞﾛｯｸを無視しました!  (id = %s)", unknown, unknownMagic.c_str()));
     }
     return overall;
 }
@@ -308,7 +301,7 @@ int ReadNativeBytes(std::span<const uint8_t> file, const std::string &name, TPap
 
         ChunkReader chunks(file, paper, pen);
         if (const int code = chunks.Run(kHeaderSize); code != kOk)
-            paper.Messages().Warning(Text("読み込み中にｴﾗｰが検出されました! (err=%d)", code));
+            paper.Messages().Warning(PrintfText("読み込み中にｴﾗｰが検出されました! (err=%d)", code));
         const bool masksRead = chunks.MasksRead();
         std::unique_ptr<CLayerMngr> layers = chunks.TakeLayers();
         std::unique_ptr<CMaskMngr> masks = chunks.TakeMasks();

@@ -62,16 +62,4 @@ void ReadWeights(const FilterTarget &target, int32_t x0, int32_t y, int32_t coun
 void WriteRow(const FilterTarget &target, int32_t x0, int32_t y, int32_t count, const uint32_t *results,
               const uint8_t *weights);
 
-// WriteResult, with the full weight's case written out: the exact mix of weight 255 is the
-// result itself, and most pixels of a filter without a selection take it.
-inline void PutResult(uint32_t &pixel, uint32_t result, uint32_t weight, bool keepAlpha)
-{
-    if (weight != 255)
-        WriteResult(pixel, result, weight, keepAlpha);
-    else if (keepAlpha)
-        pixel = (pixel & 0xFF000000) | (result & 0x00FFFFFF);
-    else
-        pixel = (result >> 24) != 0 ? result : pixel & 0x00FFFFFF;
-}
-
 } // namespace pv::filters

@@ -7,6 +7,7 @@
 
 #include "platform/Workers.h"
 #include "raster/CBlockVMTC.h"
+#include "raster/PixelMath.h"
 #include "selection/CMaskData.h"
 
 #include <cstdint>
@@ -45,17 +46,28 @@ inline void WriteResult(uint32_t &pixel, uint32_t result, uint32_t weight, bool 
 {
     if (weight == 0)
         return;
-    const auto mix = [weight](uint32_t c, uint32_t d) { return (c * weight * 32897 + d * (8388735 - weight * 32897)) >> 23; };
-    uint32_t alpha = pixel >> 24;
     if (!keepAlpha) {
-        alpha = mix(result >> 24, alpha);
+        const uint32_t alpha = ExactMix(result >> 24, pixel >> 24, weight);
         if (alpha == 0) {
             pixel &= 0x00FFFFFF;
             return;
         }
+        pixel = (pixel & 0x00FFFFFF) | alpha << 24;
     }
-    pixel = alpha << 24 | mix((result >> 16) & 0xFF, (pixel >> 16) & 0xFF) << 16 |
-            mix((result >> 8) & 0xFF, (pixel >> 8) & 0xFF) << 8 | mix(result & 0xFF, pixel & 0xFF);
+    pixel = ExactMixColour(result, pixel, weight);
+}
+
+// WriteResult, with the full weight's case written out: the exact mix of weight 255 is the
+// result itself (c x 8388735 >> 23 is c for every byte), and most pixels of a filter without a
+// selection take it.
+inline void PutResult(uint32_t &pixel, uint32_t result, uint32_t weight, bool keepAlpha)
+{
+    if (weight != 255)
+        WriteResult(pixel, result, weight, keepAlpha);
+    else if (keepAlpha)
+        pixel = (pixel & 0xFF000000) | (result & 0x00FFFFFF);
+    else
+        pixel = (result >> 24) != 0 ? result : pixel & 0x00FFFFFF;
 }
 
 // Calls band(top, bottom) for rows [top, bottom) of the rectangle in bands of whole tile rows,

@@ -74,7 +74,7 @@ bool HueLightnessSaturation(const FilterTarget &target, int32_t hue, int32_t sat
             hls.hue += turn;
             hls.lightness = lightnessTable[Index(hls.lightness)];
             hls.saturation = saturationTable[Index(hls.saturation)];
-            WriteColour(run.layer[i], HlsToColour(hls), run.weight[i]);
+            PutResult(run.layer[i], HlsToColour(hls), run.weight[i], true);
         }
     });
 }

@@ -19,7 +19,7 @@ bool Monochrome(const FilterTarget &target)
             const uint32_t pixel = run.source[i];
             if (run.weight[i] && AlphaOf(pixel)) {
                 const uint32_t g = GreyOfColour(pixel);
-                WriteColour(run.layer[i], MakeColour(g, g, g, 0), run.weight[i]);
+                PutResult(run.layer[i], MakeColour(g, g, g, 0), run.weight[i], true);
             }
         }
     });

@@ -81,7 +81,7 @@ bool Noise(const FilterTarget &target, int32_t amount, bool monochrome)
             const int32_t blue = monochrome ? red : int32_t(Draw(random)) - half;
             const uint32_t noisy =
                 MakeColour(Offset(RedOf(pixel), red), Offset(GreenOf(pixel), green), Offset(BlueOf(pixel), blue), 0);
-            WriteColour(run.layer[i], noisy, run.weight[i]);
+            PutResult(run.layer[i], noisy, run.weight[i], true);
         }
     });
 }

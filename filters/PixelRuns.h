@@ -1,8 +1,7 @@
 // How the per-pixel filters walk their pixels: every row of a rectangle cut at tile borders
 // into runs, each run giving the source's pixels beside the layer's pixels they become and the
 // selection's weight of each. A row is always walked whole by one thread (the bands of
-// ForEachBand), its runs left to right, so a kernel may keep state along a row. Also the
-// colour-only write all these filters use.
+// ForEachBand), its runs left to right, so a kernel may keep state along a row.
 #pragma once
 
 #include "filters/FilterTarget.h"
@@ -31,17 +30,6 @@ const uint32_t *SourceRow(const CBlockVMTC &source, int32_t x, int32_t y, int32_
 // The part of rect where the source has some alpha (whole tiles); nothing when it has none.
 // Filters that leave transparent pixels alone need not visit, nor allocate, the rest.
 std::optional<SExtent> VisiblePart(const CBlockVMTC &source, SExtent rect);
-
-// The result's colour into the pixel with weight w, the pixel's alpha kept: WriteResult with
-// keepAlpha. Weight 255 replaces the colour outright, which is what the exact mix gives then
-// (c x 8388735 >> 23 is c for every byte), without its three multiplications.
-inline void WriteColour(uint32_t &pixel, uint32_t result, uint32_t weight)
-{
-    if (weight == 255)
-        pixel = (pixel & 0xFF000000u) | (result & 0x00FFFFFFu);
-    else
-        WriteResult(pixel, result, weight, true);
-}
 
 // Calls run(const PixelRun &) over rect (which must lie within the image); false when a layer
 // tile cannot be allocated. Within a band the runs go tile by tile, left to right, and down

@@ -25,7 +25,7 @@ bool Sharpen(const FilterTarget &target, bool strong)
         const uint32_t *below = SourceRow(source, run.x, std::min(run.y + 1, height - 1), run.count, belowRow.data());
         for (int32_t i = 0; i < run.count; ++i)
             if (run.weight[i])
-                WriteColour(run.layer[i], matrix.Evaluate(above[i], run.source[i], below[i]), run.weight[i]);
+                PutResult(run.layer[i], matrix.Evaluate(above[i], run.source[i], below[i]), run.weight[i], true);
     });
 }
 

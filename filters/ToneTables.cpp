@@ -118,7 +118,7 @@ bool ApplyToneTables(const FilterTarget &target, const ToneTable &red, const Ton
         }
         for (int32_t i = 0; i < run.count; ++i)
             if (run.weight[i] && AlphaOf(run.source[i]))
-                WriteColour(run.layer[i], tones(run.source[i]), run.weight[i]);
+                PutResult(run.layer[i], tones(run.source[i]), run.weight[i], true);
     });
 }
 

@@ -1,12 +1,11 @@
 // Steps, drags and texts of the pen window's controls.
 #include "tools/PenControls.h"
 
+#include "platform/PrintfText.h"
 #include "tools/DabProfiles.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 
 namespace pv {
 
@@ -16,16 +15,6 @@ namespace {
 
 bool IsSpacingKind(const TStroke &pen) { return pen.kind() >= kPenAirbrush; }
 bool IsExposureKind(const TStroke &pen) { return pen.kind() == kPenDarken || pen.kind() == kPenLighten; }
-
-std::string Format(const char *format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 const char *OnOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -254,19 +243,19 @@ std::string PenReportText(const TStroke &pen, PenControl control, const PenTexts
 {
     const ControlTexts &t = TextsOf(pen, control);
     const std::string caption = PenCaption(texts), label = texts.Text(t.label.id, t.label.builtIn);
-    return WithValue(pen, control, false, [&](auto value) { return Format(t.report, caption.c_str(), label.c_str(), value); });
+    return WithValue(pen, control, false, [&](auto value) { return PrintfText(t.report, caption.c_str(), label.c_str(), value); });
 }
 
 std::string PenReportText(const TStroke &, PenToggle toggle, bool on, const PenTexts &texts)
 {
-    return Format("%s %s %s", PenCaption(texts).c_str(), PenToggleText(toggle, texts).c_str(), OnOff(on));
+    return PrintfText("%s %s %s", PenCaption(texts).c_str(), PenToggleText(toggle, texts).c_str(), OnOff(on));
 }
 
 std::string PenHintText(const TStroke &pen, PenControl control, const PenTexts &texts)
 {
     const TextRow &hint = TextsOf(pen, control).hint;
     const std::string format = texts.Format(hint.id, hint.builtIn);
-    return WithValue(pen, control, true, [&](auto value) { return Format(format.c_str(), value); });
+    return WithValue(pen, control, true, [&](auto value) { return PrintfText(format.c_str(), value); });
 }
 
 std::string PenHintText(PenToggle toggle, const PenTexts &texts)
@@ -285,13 +274,13 @@ std::string PenSaveHint(const PenTexts &texts) { return texts.Text("penSaveHint"
 
 std::string PenPreviewHint(const TStroke &pen, const PenTexts &texts)
 {
-    return Format("%s\r%s = %3.1f", PenKindName(pen.kind(), texts).c_str(), texts.Text("penRadius", "ﾍﾟﾝ半径").c_str(),
+    return PrintfText("%s\r%s = %3.1f", PenKindName(pen.kind(), texts).c_str(), texts.Text("penRadius", "ﾍﾟﾝ半径").c_str(),
                   pen.maxRadius());
 }
 
 std::string PenSavedTitle(const PenTexts &texts)
 {
-    return Format("%s %s", PenCaption(texts).c_str(), texts.Text("penSaved", "設定を保存しました").c_str());
+    return PrintfText("%s %s", PenCaption(texts).c_str(), texts.Text("penSaved", "設定を保存しました").c_str());
 }
 
 std::array<int, kProfilePreviewWidth> ProfilePreviewHeights(int airMap)

@@ -1,9 +1,10 @@
 // The system clipboard.
 #include "ClipboardBridge.h"
 
+#include "EngineImage.h"
+
 #include "fileio/ClipboardRecords.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,14 +22,6 @@ const QString kClipBox = QStringLiteral("application/x-pictavella-pvClipBox");
 QByteArray Bytes(const std::vector<uint8_t> &bytes) { return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())); }
 
 std::vector<uint8_t> Bytes(const QByteArray &bytes) { return {bytes.begin(), bytes.end()}; }
-
-QImage ImageOf(const TMTC &picture)
-{
-    QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
-    for (int32_t y = 0; y < picture.Height(); ++y)
-        std::memcpy(image.scanLine(y), picture.RowPixels(y), size_t(picture.Width()) * 4);
-    return image;
-}
 
 } // namespace
 

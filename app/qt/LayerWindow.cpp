@@ -1,6 +1,7 @@
 // The layer window.
 #include "LayerWindow.h"
 
+#include "EngineImage.h"
 #include "UiText.h"
 
 #include "canvas/qt/CanvasWindow.h"
@@ -28,9 +29,7 @@ QIcon ThumbnailOf(const CLayerData &layer)
     const TMTC &t = layer.Thumbnail();
     if (!t.IsValid() || t.Width() <= 0 || t.Height() <= 0)
         return {};
-    QImage image(t.Width(), t.Height(), QImage::Format_ARGB32);
-    for (int32_t y = 0; y < t.Height(); ++y)
-        std::copy_n(t.RowPixels(y), t.Width(), reinterpret_cast<uint32_t *>(image.scanLine(y)));
+    const QImage image = ImageOf(t);
     // Over white inside a thin frame, so that a transparent layer still shows its place.
     QPixmap shown(t.Width() + 2, t.Height() + 2);
     shown.fill(Qt::gray);

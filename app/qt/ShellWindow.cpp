@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -108,6 +109,11 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     connect(area_, &QMdiArea::subWindowActivated, this, [this] {
         layers_->ShowCanvas(ActiveCanvas());
         preview_->ShowCanvas(ActiveCanvas());
+    });
+    clipboardPicture_ = ClipboardHasPicture();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        clipboardPicture_ = ClipboardHasPicture();
+        UpdateActions();
     });
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
@@ -214,7 +220,7 @@ void ShellWindow::UpdateActions()
         actions_[ActionId::ViewAntiAlias]->setChecked(canvas->Smooth());
         actions_[ActionId::ShowGrid]->setChecked(canvas->Paper().gridVisible);
     }
-    state.clipboardPicture = ClipboardHasPicture();
+    state.clipboardPicture = clipboardPicture_;
     for (const ActionRow &row : Actions())
         actions_[row.id]->setEnabled(Enabled(row.rule, state));
     tools_->Refresh();
@@ -225,7 +231,7 @@ void ShellWindow::Run(ActionId id)
     CanvasWindow *canvas = ActiveCanvas();
     switch (id) {
     case ActionId::FileNew: {
-        const ClipboardFormats offered = ClipboardHasPicture() ? TakeFromClipboard() : ClipboardFormats{};
+        const ClipboardFormats offered = clipboardPicture_ ? TakeFromClipboard() : ClipboardFormats{};
         std::optional<PixelSize> clipboardSize;
         if (const std::unique_ptr<TMTC> picture = fileio::UnpackClipboardDib(offered.dib))
             clipboardSize = ClipboardTabSize(picture->Width(), picture->Height(), fileio::UnpackClipBox(offered.clipBox));
@@ -385,11 +391,12 @@ void ShellWindow::Remember(const QString &path)
     RefreshRecentMenu();
 }
 
-CanvasWindow *ShellWindow::OpenByName(const QString &path)
+CanvasWindow *ShellWindow::OpenByName(const QString &path, bool explain)
 {
     LogText("asked to open " + path.toStdString() + "\n");
     if (!QFileInfo::exists(path)) {
-        messages_.Warning("ﾌｧｲﾙが見つかりません！\r    path = " + path.toStdString());
+        if (explain)
+            messages_.Warning("ﾌｧｲﾙが見つかりません！\r    path = " + path.toStdString());
         return nullptr;
     }
     // File names on Linux differ by case, so the comparison is exact.
@@ -405,7 +412,9 @@ CanvasWindow *ShellWindow::OpenByName(const QString &path)
             MessageAnswer::Yes)
             return open;
         open->SetModified(false);
-        sub->close();
+        // A replay asked to go on keeps its window, and the file stays shown there.
+        if (!sub->close())
+            return open;
         break;
     }
     CanvasWindow *canvas = nullptr;
@@ -414,7 +423,7 @@ CanvasWindow *ShellWindow::OpenByName(const QString &path)
     } else {
         std::string problem;
         canvas = CanvasWindow::OpenPicture(path, Context(), problem);
-        if (!canvas && !problem.empty())
+        if (!canvas && !problem.empty() && explain)
             messages_.Warning(problem);
     }
     if (!canvas)
@@ -439,7 +448,7 @@ void ShellWindow::dropEvent(QDropEvent *event)
         if (!url.isLocalFile())
             continue;
         const QString path = QFileInfo(url.toLocalFile()).absoluteFilePath();
-        if (!OpenByName(path))
+        if (!OpenByName(path, false))
             messages_.Warning("画像ﾌｧｲﾙを開くことができませんでした！\r    path = " + path.toStdString());
     }
     event->acceptProposedAction();

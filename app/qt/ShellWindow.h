@@ -83,7 +83,8 @@ private:
     std::vector<ToolWindowSlot> ToolWindows();
     // The window showing the file: one that shows it already (after asking whether to discard
     // its changes and read it again), or a new one; null when it does not open.
-    CanvasWindow *OpenByName(const QString &absolutePath);
+    // explain: say why a file does not open (a drop says it in its own words).
+    CanvasWindow *OpenByName(const QString &absolutePath, bool explain = true);
     void RefreshRecentMenu();
     void Remember(const QString &path);
 
@@ -116,6 +117,9 @@ private:
     RecentFiles recent_;
     WindowNameCounter names_;
     filters::FilterDialogMemory filterMemory_;
+    // Whether the clipboard holds a picture, kept as the clipboard changes: asking it on every
+    // idle tick would go to the program that owns it each time.
+    bool clipboardPicture_ = false;
     QMenu *recentMenu_ = nullptr;
     ToolWindow *tools_ = nullptr;
     QMdiArea *area_ = nullptr;

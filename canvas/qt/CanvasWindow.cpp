@@ -126,9 +126,10 @@ CanvasWindow *CanvasWindow::OpenPicture(const QString &path, const CanvasContext
         delete window;
         return nullptr;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const OpenReport report = OpenPictureFile(path.toStdString(), *window->paper_, window->image_, window->pen_);
-    QGuiApplication::restoreOverrideCursor();
+    const OpenReport report = [&] {
+        const WaitCursor wait(*window);
+        return OpenPictureFile(path.toStdString(), *window->paper_, window->image_, window->pen_);
+    }();
     if (!report.opened) {
         problem = report.problem;
         delete window;

@@ -370,7 +370,7 @@ TEST(ColourFilters, TheQuickFullWeightWriteIsTheExactMix)
         for (uint32_t d = 0; d < 256; ++d) {
             const uint32_t pixel = MakeColour(d, 255 - d, d / 2, c), result = MakeColour(c, c / 3, 255 - c, d);
             uint32_t quick = pixel, exact = pixel;
-            WriteColour(quick, result, 255);
+            PutResult(quick, result, 255, true);
             WriteResult(exact, result, 255, true);
             ASSERT_EQ(exact, quick) << c << " " << d;
         }
