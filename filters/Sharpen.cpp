@@ -23,9 +23,16 @@ bool Sharpen(const FilterTarget &target, bool strong)
         std::array<uint32_t, kRunLength> aboveRow, belowRow;
         const uint32_t *above = SourceRow(source, run.x, std::max(run.y - 1, 0), run.count, aboveRow.data());
         const uint32_t *below = SourceRow(source, run.x, std::min(run.y + 1, height - 1), run.count, belowRow.data());
+        std::array<uint32_t, kRunLength> results;
+        matrix.EvaluateRow(above, run.source, below, run.count, results.data());
+        if (!target.selection) {
+            // Every weight is 255: the colour is the result's, the alpha the layer's own.
+            for (int32_t i = 0; i < run.count; ++i)
+                run.layer[i] = (run.layer[i] & 0xFF000000) | (results[size_t(i)] & 0x00FFFFFF);
+            return;
+        }
         for (int32_t i = 0; i < run.count; ++i)
-            if (run.weight[i])
-                PutResult(run.layer[i], matrix.Evaluate(above[i], run.source[i], below[i]), run.weight[i], true);
+            PutResult(run.layer[i], results[size_t(i)], run.weight[i], true);
     });
 }
 
