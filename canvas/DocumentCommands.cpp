@@ -15,11 +15,12 @@ std::string FolderOf(const std::string &path) { return std::filesystem::path(pat
 
 } // namespace
 
-bool SaveDocument(DocumentWindow &window, FileCommandHost &host, const std::string &path, bool showMessages)
+bool SaveDocument(DocumentWindow &window, FileCommandHost &host, const std::string &path, bool showMessages,
+                  int psdSaveVersion)
 {
     const SaveReport report = [&] {
         const WaitCursor waiting(window);
-        return SaveByExtension(window.Paper(), path, [&host] { return host.AskJpegOptions(); });
+        return SaveByExtension(window.Paper(), path, [&host] { return host.AskJpegOptions(); }, psdSaveVersion);
     }();
     window.Repaint();
     if (report.saved) {
@@ -46,7 +47,7 @@ bool SaveDocumentAs(DocumentWindow &window, FileCommandHost &host, CAppProfile &
     if (!path)
         return false;
     profile.savePath = FolderOf(*path);
-    const bool saved = SaveDocument(window, host, *path, true);
+    const bool saved = SaveDocument(window, host, *path, true, profile.psdSaveVer);
     if (saved) {
         window.SetDocumentPath(*path);
         window.Paper().name = *path;
@@ -68,7 +69,7 @@ void OverwriteSave(DocumentWindow &window, FileCommandHost &host, CAppProfile &p
     const bool quiet = profile.silentFileIO;
     if (!quiet && messages.Ask("上書き保存してよろしいですか？\r    path = " + path, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    if (!SaveDocument(window, host, path, false)) {
+    if (!SaveDocument(window, host, path, false, profile.psdSaveVer)) {
         messages.Warning("上書き保存に失敗しました！");
         return;
     }
@@ -90,7 +91,7 @@ void SaveDatedBitmap(DocumentWindow &window, FileCommandHost &host, const CAppPr
     if (path.empty())
         host.Messages().Warning(folder + "\rの保存に失敗しました!");
     else
-        SaveDocument(window, host, path.string(), true);
+        SaveDocument(window, host, path.string(), true, profile.psdSaveVer);
 }
 
 void SaveActiveLayer(DocumentWindow &window, FileCommandHost &host, CAppProfile &profile)

@@ -61,7 +61,8 @@ public:
 
 // Saves by the path's extension; with messages it says what happened. Only the native file
 // clears the modified flag. True when written.
-bool SaveDocument(DocumentWindow &window, FileCommandHost &host, const std::string &path, bool showMessages);
+bool SaveDocument(DocumentWindow &window, FileCommandHost &host, const std::string &path, bool showMessages,
+                  int psdSaveVersion);
 // The save dialog, then the save; the folder is kept, and on success the path becomes the
 // window's file name and the paper's name. True when written.
 bool SaveDocumentAs(DocumentWindow &window, FileCommandHost &host, CAppProfile &profile);

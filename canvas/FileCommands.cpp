@@ -3,6 +3,7 @@
 
 #include "canvas/PictureFiles.h"
 #include "fileio/NativeFile.h"
+#include "fileio/PsdLayers.h"
 #include "fileio/WpbFile.h"
 
 namespace pv {
@@ -44,11 +45,15 @@ OpenReport OpenPictureFile(const std::filesystem::path &path, TPaper &paper, TFl
         const bool made = paper.InitPaperFromImage(path.string(), image, *read.image, read.dpi, nullptr, {});
         return {made, made ? std::string() : OpenFailed(path, PIXKIT_NO_MEMORY)};
     }
+    case FileClass::Psd: {
+        const int code = fileio::ImportPsd(path, paper, image);
+        return {code == 0, code == 0 ? std::string() : OpenFailed(path, code)};
+    }
     default: return {false, Unsupported(path)};
     }
 }
 
-SaveReport SaveByExtension(TPaper &paper, const std::filesystem::path &path, const JpegAsk &askJpeg)
+SaveReport SaveByExtension(TPaper &paper, const std::filesystem::path &path, const JpegAsk &askJpeg, int psdSaveVersion)
 {
     const FileClass kind = ExtensionClass(path);
     if (kind != FileClass::Native)
@@ -78,6 +83,13 @@ SaveReport SaveByExtension(TPaper &paper, const std::filesystem::path &path, con
             report.cancelled = true;
         }
         break;
+    case FileClass::Psd: {
+        const int code = fileio::ExportPsd(path, paper, psdSaveVersion, true);
+        report.saved = code == fileio::psd::kOk;
+        report.text = report.saved ? path.string() + " として保存しました"
+                                   : "PSD の保存に失敗しました! (err=" + std::to_string(code) + ")";
+        break;
+    }
     case FileClass::Png:
         report.saved = WritePngPicture(paper.Composite(), path, dpi) == PIXKIT_OK;
         if (report.saved)

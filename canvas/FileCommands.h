@@ -33,9 +33,10 @@ struct SaveReport {
 // The JPEG options the user chooses, or nothing when the dialog is cancelled.
 using JpegAsk = std::function<std::optional<PixkitJpegOptions>()>;
 
-// The paper into path in the format of its extension. No picture but the native file carries
-// the grid: the composite is rebuilt without it for them and the grid drawn again after.
-SaveReport SaveByExtension(TPaper &paper, const std::filesystem::path &path, const JpegAsk &askJpeg);
+// The paper into path in the format of its extension; a PSD is written in the given save
+// version. No picture but the native file carries the grid: the composite is rebuilt without
+// it for them and the grid drawn again after.
+SaveReport SaveByExtension(TPaper &paper, const std::filesystem::path &path, const JpegAsk &askJpeg, int psdSaveVersion);
 
 // Only the native file keeps everything, so only saving one makes the picture unmodified.
 inline bool SaveKeepsEverything(FileClass kind) { return kind == FileClass::Native; }

@@ -1,6 +1,7 @@
 // Reading and writing pictures in the common formats.
 #include "canvas/PictureFiles.h"
 
+#include "fileio/PsdCalls.h"
 #include "raster/DibFormat.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ PictureRead ReadPictureFile(const std::filesystem::path &path, FileClass kind)
     read.code = kind == FileClass::Bmp    ? bmpGetImage(name.c_str(), &blocks.header, &blocks.pixels)
                 : kind == FileClass::Png  ? pngGetImage(name.c_str(), &blocks.header, &blocks.pixels)
                 : kind == FileClass::Jpeg ? jpegGetImage(name.c_str(), &blocks.header, &blocks.pixels)
+                : kind == FileClass::Psd  ? fileio::Psd().getImage(name.c_str(), &blocks.header, &blocks.pixels)
                                           : PIXKIT_UNSUPPORTED_KIND;
     if (read.code != PIXKIT_OK)
         return read;

@@ -23,8 +23,8 @@ struct PictureRead {
     int code = 0;                // pixkit's result
 };
 
-// A BMP, PNG or JPEG file. Only the part within kMaxOpenedSide is converted, so a huge picture
-// costs no more than the cut one beyond pixkit's own decoding.
+// A BMP, PNG or JPEG file, or the merged image of a PSD. Only the part within kMaxOpenedSide
+// is converted, so a huge picture costs no more than the cut one beyond pixkit's own decoding.
 PictureRead ReadPictureFile(const std::filesystem::path &path, FileClass kind);
 
 // The composite in a format: pixkit's result (0: written).

@@ -2,6 +2,7 @@
 #include "app/ExtensionClass.h"
 #include "app/StandardOptions.h"
 #include "cli/PictureCommands.h"
+#include "cli/PsdCommands.h"
 #include "cli/RecordingCommands.h"
 #include "cli/ReplayCommands.h"
 
@@ -28,6 +29,17 @@ constexpr char kUsage[] =
     "                  the thumbnail a picture or a recording carries\n"
     "  replay FILE.pci -o OUT.png [--steps N]\n"
     "                  replays the events the picture carries, as for a recording\n"
+    "\n"
+    "Commands on other pictures:\n"
+    "  psd info FILE.psd\n"
+    "                  the document as the library reads it: size, mode, channels, resolution,\n"
+    "                  layers (rectangle, blend key, opacity, flags, channels), extra channels\n"
+    "  psd check FILE.psd\n"
+    "                  decodes every channel of every layer and of the merged image: prints\n"
+    "                  ok with the counts, or the first channel that cannot be decoded\n"
+    "  convert IN OUT  opens IN (.pci, .wpb, .psd, .png, .jpg, .bmp) as the program opens it and\n"
+    "                  saves it as OUT in the format of its extension (.pci, .psd, .png, .jpg,\n"
+    "                  .bmp)\n"
     "\n"
     "Commands on event recordings (.pe3, .va3, .pes):\n"
     "  info FILE       container, paper size, generation, stream version, steps, length,\n"
@@ -137,6 +149,12 @@ int main(int argc, char **argv)
             return pv::cli::kExitUsage;
         return command[0] == 'f' ? pv::cli::Flatten(argv[2], options.output) : pv::cli::Thumbnail(argv[2], options.output);
     }
+    if (std::strcmp(command, "psd") == 0 && operands == 2 && std::strcmp(argv[2], "info") == 0)
+        return pv::cli::PsdInfo(argv[3]);
+    if (std::strcmp(command, "psd") == 0 && operands == 2 && std::strcmp(argv[2], "check") == 0)
+        return pv::cli::PsdCheck(argv[3]);
+    if (std::strcmp(command, "convert") == 0 && operands == 2)
+        return pv::cli::Convert(argv[2], argv[3]);
     if (std::strcmp(command, "check") == 0 && operands == 1)
         return pv::cli::Check(argv[2]);
     if (std::strcmp(command, "dump") == 0 && operands == 1)
@@ -151,7 +169,7 @@ int main(int argc, char **argv)
         return replay ? pv::cli::Replay(argv[2], options.output, options.steps)
                       : pv::cli::Frames(argv[2], options.output, options.every, options.scale);
     }
-    for (const char *known : {"info", "check", "dump", "seal", "replay", "frames", "flatten", "thumbnail"})
+    for (const char *known : {"info", "check", "dump", "seal", "replay", "frames", "flatten", "thumbnail", "psd", "convert"})
         if (std::strcmp(command, known) == 0) {
             std::fprintf(stderr, "pvtool: wrong number of operands for '%s'\nTry 'pvtool --help'.\n", command);
             return pv::cli::kExitUsage;

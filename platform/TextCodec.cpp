@@ -60,4 +60,17 @@ std::string Utf8ToCp932(std::string_view utf8)
     return Convert("CP932", "UTF-8", utf8, "?");
 }
 
+size_t Cp932Fit(std::string_view bytes, size_t limit)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const size_t length = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1; // lead bytes
+        if (i + length > limit)
+            break;
+        i += length;
+    }
+    return std::min(i, bytes.size());
+}
+
 } // namespace pv

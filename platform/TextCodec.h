@@ -10,5 +10,8 @@ namespace pv {
 
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
+// The length of the longest prefix of CP932 bytes that fits in limit bytes without splitting a
+// two-byte character.
+size_t Cp932Fit(std::string_view bytes, size_t limit);
 
 } // namespace pv

@@ -120,9 +120,9 @@ PIXKIT_API PixkitErrorRecord *gdllGetExtInfo(int selector);
 /* The allocator of every block the library returns. */
 PIXKIT_API void *pixkitLocalAlloc(size_t size);
 PIXKIT_API void pixkitLocalFree(void *block);
-/* The function behind an ordinal (8, 16, 30, 31, 32, 68), NULL for an unused one. Ordinal 9,
- * a decompressor that is not told where its input ends, is not offered: decompress with
- * pixkitDecompress, which never reads past the bytes it is given. */
+/* The function behind an ordinal (8, 16, 30, 31, 32, 40-42, 44-55, 60-63, 68), NULL for an
+ * unused one. Ordinal 9, a decompressor that is not told where its input ends, is not
+ * offered: decompress with pixkitDecompress, which never reads past the bytes it is given. */
 PIXKIT_API void *pixkitOrdinal(int ordinal);
 
 /* ---- images ----------------------------------------------------------------------------- */
@@ -171,6 +171,162 @@ PIXKIT_API int pixkitLightness(const uint8_t *bgr);
 /* Ordinal 68: measures the time-stamp counter over ms milliseconds; *rate is cycles per
  * second (0 when nothing could be measured). */
 PIXKIT_API void pixkitMeasureClock(int ms, double *rate);
+
+/* ---- PSD documents --------------------------------------------------------------------- */
+
+/* A PSD document object behind an opaque handle; every live handle is registered, so a stale
+ * or foreign one is answered with PIXKIT_PSD_INVALID_HANDLE. Results of the PSD functions:
+ * 0 success, 1 failure, 3 no memory, 4 not allowed now (not parsed, not begun), 5 invalid
+ * handle, 6 argument inconsistent or missing, 7 index out of range or unsupported depth,
+ * 8 and 9 exceptions, 12 unsupported mode or layout, 13 unsupported compression, 14 the part
+ * asked for is not present, 16 the file cannot be opened or created, 20 a callback refused,
+ * 21 a size does not match the rectangle or image. The internal status behind a failure is
+ * placed in the error record. */
+typedef void *PsdHandle;
+
+enum {
+    PIXKIT_PSD_NOT_ALLOWED = 4,
+    PIXKIT_PSD_INVALID_HANDLE = 5,
+    PIXKIT_PSD_BAD_ARGUMENT = 6,
+    PIXKIT_PSD_OUT_OF_RANGE = 7,
+    PIXKIT_PSD_UNSUPPORTED_MODE = 12,
+    PIXKIT_PSD_UNSUPPORTED_COMPRESSION = 13,
+    PIXKIT_PSD_NOT_PRESENT = 14,
+    PIXKIT_PSD_CALLBACK_REFUSED = 20,
+    PIXKIT_PSD_SIZE_MISMATCH = 21
+};
+
+/* Colour modes of the records: 0 greyscale, 1 RGB, 2 CMYK, 3 bitmap, 4 indexed, -1 other. */
+enum {
+    PIXKIT_PSD_GREYSCALE = 0,
+    PIXKIT_PSD_RGB = 1,
+    PIXKIT_PSD_CMYK = 2,
+    PIXKIT_PSD_BITMAP = 3,
+    PIXKIT_PSD_INDEXED = 4
+};
+
+/* The document header; its first six fields are a PixkitImageType. */
+typedef struct PsdInfo {
+    int32_t bitsPerPixel;     /* depth x base channels; written documents: a multiple of 8 */
+    int32_t reserved;         /* 0 */
+    int32_t width;
+    int32_t height;
+    int32_t xDpi;             /* integer part of the stored 16.16 resolution */
+    int32_t yDpi;
+    int32_t colourMode;       /* PIXKIT_PSD_ modes */
+    int32_t baseChannels;
+    int32_t channels;         /* base plus extra channels */
+    int32_t layerCount;
+    int32_t activeLayer;      /* -1 when the document does not say */
+    int32_t documentIdSeed;   /* -1 when the document does not say */
+    uint8_t mergedTransparency;   /* the first extra channel is the merged transparency */
+    uint8_t hasAlphaNames;        /* Pascal names of the extra channels */
+    uint8_t hasUnicodeAlphaNames;
+    uint8_t hasAlphaIds;
+} PsdInfo;
+
+/* One layer's record. Flags: bit 0 transparency protected, bit 1 hidden, bit 3 bit 4 is
+ * meaningful, bit 4 pixel data irrelevant to the appearance. Blend codes are the program's
+ * blend modes (0..21), -1 for a key the library does not know. */
+typedef struct PsdLayerInfo {
+    int32_t index;
+    int32_t layerId;          /* -1 when absent; written when above 0 */
+    int32_t channelCount;
+    int32_t left, top, right, bottom;
+    int16_t blendCode;
+    char blendKey[4];         /* as stored, not terminated */
+    uint8_t opacity;
+    uint8_t flags;
+    uint8_t reserved[2];
+    uint8_t maskPresent;
+    uint8_t maskFlags;
+    int32_t maskLeft, maskTop, maskRight, maskBottom;
+    uint8_t effectsPresent;
+    uint8_t adjustmentPresent;
+    int32_t adjustmentKind;   /* 0..9, -1 when none */
+    char name[256];           /* the stored bytes (code page 932), zero-terminated */
+    const char *unicodeName;  /* UTF-8, NULL when absent; owned by the object or the caller */
+    uint8_t reserved2[2];
+} PsdLayerInfo;
+
+/* One channel of a layer or of the merged image. Ids of layer channels: 0, 1, 2 colour,
+ * -1 transparency, -2 layer mask; of merged channels: the alpha identifier, or -1. A null
+ * buffer asks the library to allocate one with psdAlloc (released with psdFree). When saving,
+ * the data callbacks give buffer and bufferSize (the length of the data). */
+typedef struct PsdChannel {
+    int32_t layerIndex;
+    int32_t channelIndex;
+    int32_t channelId;
+    int32_t compression;      /* 0 raw, 1 run-length */
+    void *buffer;
+    int32_t bufferSize;
+    int32_t delivered;        /* bytes placed in the buffer */
+    int32_t x, y, width, height;
+    const char *name;         /* code page 932 bytes, or NULL */
+    const char *unicodeName;  /* UTF-8, or NULL */
+} PsdChannel;
+
+/* The callbacks psdSave pulls the document through; every one receives user first. Each
+ * returns non-zero when it supplied what was asked, except blendingRanges, which returns 0
+ * when it supplied its ranges. layerRecord, channelId and layerData are required when the
+ * document has layers, mergedData always. */
+typedef struct PsdSaveCallbacks {
+    void *user;
+    int (*layerRecord)(void *user, PsdLayerInfo *layer);
+    int (*channelId)(void *user, PsdChannel *channel);
+    int (*extraChannel)(void *user, PsdChannel *channel);
+    int (*layerData)(void *user, PsdChannel *channel);
+    int (*mergedData)(void *user, PsdChannel *channel);
+    int (*thumbnail)(void *user, PixkitBitmapInfoHeader *header, const void **pixels);
+    int (*extraResource)(void *user, int sequence, int32_t *id, const char **name,
+                         const void **data, int32_t *length);
+    int (*blendingRanges)(void *user, int layerIndex, const void **data, int32_t *length);
+    int (*extraLayerInformation)(void *user, int layerIndex, const char **key, const void **data,
+                                 int32_t *length);
+} PsdSaveCallbacks;
+
+/* Ordinal 40: fills the image type of an RGB document: 0, 4 the file does not parse, 12 not RGB. */
+PIXKIT_API int psdGetType(const char *fileName, PixkitImageType *type);
+/* Ordinal 41: the merged image as a DIB (bitmap 1 bit, greyscale 8 bits, RGB 24 bits). */
+PIXKIT_API int psdGetImage(const char *fileName, void **header, void **pixels);
+/* Ordinal 42: the embedded JPEG thumbnail as a 24-bit DIB; size (may be NULL) receives the
+ * document's width and height. 14 when the document has none. */
+PIXKIT_API int psdGetThumbnail(const char *fileName, void **header, void **pixels,
+                               int32_t *size);
+/* Ordinal 44: a new object, parsed from fileName when it is not NULL; 1 when parsing failed
+ * (no object is left), 3 no memory. */
+PIXKIT_API int psdOpen(const char *fileName, PsdHandle *handle);
+/* Ordinal 45. */
+PIXKIT_API int psdClose(PsdHandle handle);
+/* Ordinal 46: 1 for a live handle, 0 otherwise. */
+PIXKIT_API int psdIsValid(PsdHandle handle);
+/* Ordinal 47: a text report of the document's structure, never to a ".psd" file. */
+PIXKIT_API int psdWriteReport(PsdHandle handle, const char *reportName);
+/* Ordinals 48 and 49: the heap of channel buffers. */
+PIXKIT_API void *psdAlloc(size_t size);
+PIXKIT_API int psdFree(void *memory);
+/* Ordinal 50. */
+PIXKIT_API int psdGetInfo(PsdHandle handle, PsdInfo *info);
+/* Ordinal 51: 0 when no resource has the id; with a NULL buffer the resource's size; else
+ * copies min(length, size) bytes and returns length when it equals the size, -size when not. */
+PIXKIT_API int32_t psdGetResource(PsdHandle handle, int id, void *buffer, int32_t length);
+/* Ordinal 52. */
+PIXKIT_API int psdGetLayerInfo(PsdHandle handle, int layerIndex, PsdLayerInfo *layer);
+/* Ordinal 53: layerIndex and channelIndex set; informationOnly fills the record and reads no
+ * data. */
+PIXKIT_API int psdReadLayerChannel(PsdHandle handle, PsdChannel *channel, int informationOnly);
+/* Ordinal 54: channelIndex set. */
+PIXKIT_API int psdReadChannel(PsdHandle handle, PsdChannel *channel);
+/* Ordinal 55. */
+PIXKIT_API int psdGetMergedImage(PsdHandle handle, void **header, void **pixels);
+/* Ordinal 60: either pointer may be NULL. */
+PIXKIT_API int psdGetSaveOptions(PsdHandle handle, int32_t *saveVersion, int32_t *saveFlags);
+/* Ordinal 61: only after psdBeginSave. The version (3..7) decides which parts are written. */
+PIXKIT_API int psdSetSaveOptions(PsdHandle handle, int saveVersion, int saveFlags);
+/* Ordinal 62: compression 0 raw, 1 run-length. */
+PIXKIT_API int psdBeginSave(PsdHandle handle, const PsdInfo *info, int compression);
+/* Ordinal 63: writes the document; the file is replaced only when the whole save succeeded. */
+PIXKIT_API int psdSave(PsdHandle handle, const char *fileName, const PsdSaveCallbacks *callbacks);
 
 /* ---- dword-to-dword maps ---------------------------------------------------------------- */
 

@@ -21,6 +21,17 @@ static_assert(offsetof(PixkitJpegOptions, smoothing) == 16);
 static_assert(offsetof(PixkitCompressRecord, write) == sizeof(void *));
 static_assert(offsetof(PixkitCompressRecord, grow) == 2 * sizeof(void *));
 static_assert(offsetof(PixkitCompressRecord, compressedSize) == 3 * sizeof(void *));
+static_assert(sizeof(PsdInfo) == 52);
+static_assert(offsetof(PsdInfo, mergedTransparency) == 48);
+static_assert(offsetof(PsdLayerInfo, blendCode) == 28);
+static_assert(offsetof(PsdLayerInfo, maskPresent) == 38);
+static_assert(offsetof(PsdLayerInfo, maskLeft) == 40);
+static_assert(offsetof(PsdLayerInfo, adjustmentKind) == 60);
+static_assert(offsetof(PsdLayerInfo, name) == 64);
+static_assert(offsetof(PsdLayerInfo, unicodeName) == 320);
+static_assert(offsetof(PsdChannel, buffer) == 16);
+static_assert(offsetof(PsdChannel, name) == 48);
+static_assert(offsetof(PsdSaveCallbacks, extraLayerInformation) == 9 * sizeof(void *));
 
 namespace {
 
@@ -38,6 +49,25 @@ const OrdinalEntry ordinalTable[] = {
     {30, reinterpret_cast<void *>(&pixkitRgbToHls)},
     {31, reinterpret_cast<void *>(&pixkitHlsToRgb)},
     {32, reinterpret_cast<void *>(&pixkitLightness)},
+    {40, reinterpret_cast<void *>(&psdGetType)},
+    {41, reinterpret_cast<void *>(&psdGetImage)},
+    {42, reinterpret_cast<void *>(&psdGetThumbnail)},
+    {44, reinterpret_cast<void *>(&psdOpen)},
+    {45, reinterpret_cast<void *>(&psdClose)},
+    {46, reinterpret_cast<void *>(&psdIsValid)},
+    {47, reinterpret_cast<void *>(&psdWriteReport)},
+    {48, reinterpret_cast<void *>(&psdAlloc)},
+    {49, reinterpret_cast<void *>(&psdFree)},
+    {50, reinterpret_cast<void *>(&psdGetInfo)},
+    {51, reinterpret_cast<void *>(&psdGetResource)},
+    {52, reinterpret_cast<void *>(&psdGetLayerInfo)},
+    {53, reinterpret_cast<void *>(&psdReadLayerChannel)},
+    {54, reinterpret_cast<void *>(&psdReadChannel)},
+    {55, reinterpret_cast<void *>(&psdGetMergedImage)},
+    {60, reinterpret_cast<void *>(&psdGetSaveOptions)},
+    {61, reinterpret_cast<void *>(&psdSetSaveOptions)},
+    {62, reinterpret_cast<void *>(&psdBeginSave)},
+    {63, reinterpret_cast<void *>(&psdSave)},
     {68, reinterpret_cast<void *>(&pixkitMeasureClock)},
 };
 

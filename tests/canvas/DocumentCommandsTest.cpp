@@ -144,7 +144,7 @@ TEST_F(DocumentCommands, OverwriteSaveAsksSaysAndFails)
 
 TEST_F(DocumentCommands, ACancelledJpegSaysNothingAndTheDatedBitmapSkipsTakenNames)
 {
-    EXPECT_FALSE(SaveDocument(window_, host_, In("d.jpg"), true));
+    EXPECT_FALSE(SaveDocument(window_, host_, In("d.jpg"), true, 6));
     EXPECT_TRUE(host_.messages.warnings.empty());
     EXPECT_TRUE(host_.messages.information.empty());
     EXPECT_FALSE(fs::exists(In("d.jpg")));

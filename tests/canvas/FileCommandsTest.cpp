@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -23,19 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Picture;
 
-class TempFolder {
-public:
-    TempFolder() : path_(fs::temp_directory_path() / ("pv-files-" + std::to_string(::getpid()) + "-" + Name()))
-    {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path &operator*() const { return path_; }
-
-private:
-    static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-    fs::path path_;
-};
+using test::TempFolder;
 
 TEST(NewPictureForm, UnitsAndChecks)
 {
@@ -169,7 +159,7 @@ TEST(FileCommands, SavesByExtension)
     const std::vector<uint32_t> withGrid = test::CompositePixels(*p.paper);
     const JpegAsk never = [] { return std::optional<PixkitJpegOptions>(); };
 
-    SaveReport png = SaveByExtension(*p.paper, *folder / "a.png", never);
+    SaveReport png = SaveByExtension(*p.paper, *folder / "a.png", never, 6);
     ASSERT_TRUE(png.saved);
     EXPECT_EQ("PNG形式で画像を保存しました", png.text);
     std::vector<uint8_t> bytes;
@@ -185,22 +175,22 @@ TEST(FileCommands, SavesByExtension)
         EXPECT_EQ(0xFFFFFFFFu, read.image->At(x, 4)) << x;
     EXPECT_EQ(withGrid, test::CompositePixels(*p.paper));
 
-    EXPECT_TRUE(SaveByExtension(*p.paper, *folder / "a.BMP", never).saved);
+    EXPECT_TRUE(SaveByExtension(*p.paper, *folder / "a.BMP", never, 6).saved);
     EXPECT_TRUE(fs::exists(*folder / "a.BMP"));
-    const SaveReport cancelled = SaveByExtension(*p.paper, *folder / "a.jpg", never);
+    const SaveReport cancelled = SaveByExtension(*p.paper, *folder / "a.jpg", never, 6);
     EXPECT_FALSE(cancelled.saved);
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_FALSE(fs::exists(*folder / "a.jpg"));
     const SaveReport jpeg = SaveByExtension(*p.paper, *folder / "a.jpg", [] {
         return std::optional<PixkitJpegOptions>(PixkitJpegOptions{0, 0, 0, 80, 0});
-    });
+    }, 6);
     EXPECT_TRUE(jpeg.saved);
     EXPECT_EQ("画像をJPEGで保存しました", jpeg.text);
-    const SaveReport pci = SaveByExtension(*p.paper, *folder / "a.pci", never);
+    const SaveReport pci = SaveByExtension(*p.paper, *folder / "a.pci", never, 6);
     EXPECT_TRUE(pci.saved);
     EXPECT_EQ((*folder / "a.pci").string() + " として保存しました", pci.text);
-    EXPECT_EQ("この形式での保存はｻﾎﾟｰﾄしていません!", SaveByExtension(*p.paper, *folder / "a.wpb", never).text);
-    EXPECT_EQ((*folder / "a.xyz").string() + " は未対応の形式です", SaveByExtension(*p.paper, *folder / "a.xyz", never).text);
+    EXPECT_EQ("この形式での保存はｻﾎﾟｰﾄしていません!", SaveByExtension(*p.paper, *folder / "a.wpb", never, 6).text);
+    EXPECT_EQ((*folder / "a.xyz").string() + " は未対応の形式です", SaveByExtension(*p.paper, *folder / "a.xyz", never, 6).text);
     EXPECT_FALSE(fs::exists(*folder / "a.xyz"));
     EXPECT_TRUE(SaveKeepsEverything(ExtensionClass("a.pci")));
     EXPECT_FALSE(SaveKeepsEverything(ExtensionClass("a.png")));

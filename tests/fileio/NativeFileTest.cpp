@@ -21,25 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 
 namespace pv::test {
 namespace {
-
-class TempFolder {
-public:
-    TempFolder() : path_(std::filesystem::temp_directory_path() / ("pv-native-" + std::to_string(::getpid()) + "-" + std::to_string(next_++)))
-    {
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
-
-private:
-    static inline int next_ = 0;
-    std::filesystem::path path_;
-};
 
 std::vector<uint8_t> FileBytes(const std::filesystem::path &path)
 {

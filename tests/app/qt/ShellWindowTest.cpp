@@ -305,7 +305,7 @@ TEST(ShellWindow, OnlyTheNativeFileMakesThePictureUnmodified)
         CanvasWindow *made = start.window->NewPicture();
         ASSERT_TRUE(made);
         const QString path = folder.filePath(QString::fromLatin1(name));
-        ASSERT_TRUE(SaveByExtension(made->Paper(), path.toStdString(), {}).saved);
+        ASSERT_TRUE(SaveByExtension(made->Paper(), path.toStdString(), {}, 6).saved);
         start.window->OpenFiles({path});
         QApplication::processEvents();
         auto *canvas = dynamic_cast<CanvasWindow *>(start.window->findChild<QMdiArea *>()->currentSubWindow()->widget());
