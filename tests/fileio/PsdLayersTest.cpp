@@ -353,6 +353,36 @@ TEST(PsdLayers, LayersOfOtherDocumentsTakeTheProgramsAttributes)
     EXPECT_EQ(0xFF070000u, odd2.Image()->Pixel(1, 1) & 0xFFFF0000u);
 }
 
+TEST(PsdLayers, EveryLostLayerIsToldAndFarLayersAreCut)
+{
+    TempFolder folder("pv-psd");
+    PsdDocument document;
+    document.merged = {std::vector<uint8_t>(12, 0), std::vector<uint8_t>(12, 0), std::vector<uint8_t>(12, 0)};
+    // Two layers with nothing but a layer-mask channel, which they have no mask for.
+    document.layers.push_back({0, 0, 4, 3, {-2}, {std::vector<uint8_t>(12, 1)}});
+    document.layers.push_back({0, 0, 4, 3, {-2}, {std::vector<uint8_t>(12, 1)}});
+    // One row of red and alpha from far left of the paper to its first column (green and blue
+    // keep a new layer's white): only the part a layer image may hold around the paper is kept.
+    constexpr int32_t kFar = 29000;
+    std::vector<uint8_t> red(kFar + 1);
+    for (int32_t x = 0; x <= kFar; ++x)
+        red[size_t(x)] = uint8_t(x);
+    document.layers.push_back({-kFar, 0, 1, 1, {0, -1}, {red, std::vector<uint8_t>(kFar + 1, 255)}});
+    ASSERT_TRUE(WriteDocument(document, folder / "lost.psd"));
+
+    Picture p;
+    ASSERT_EQ(fileio::psd::kOk, fileio::ImportPsd(folder / "lost.psd", *p.paper, p.image));
+    const std::string lost = "ﾚｲﾔ読み込み中にｴﾗｰが検出されました! (err=57)";
+    EXPECT_EQ(std::vector<std::string>({lost, lost}), p.messages.warnings);
+    ASSERT_EQ(1, p.paper->LayerCount());
+    const CLayerData &far = *p.paper->LayerAt(0);
+    const int32_t margin = (TPaper::kMaxLayerSide - 4) / 2;
+    EXPECT_EQ(margin + 4, far.Image()->Width());
+    EXPECT_EQ(margin, far.offsetX);
+    EXPECT_EQ(0xFF00FFFFu | uint32_t(uint8_t(kFar)) << 16, far.Image()->Pixel(margin, 0)) << "the paper's first column";
+    EXPECT_EQ(0xFF00FFFFu | uint32_t(uint8_t(kFar - margin)) << 16, far.Image()->Pixel(0, 0)) << "the far edge kept";
+}
+
 TEST(PsdLayers, DocumentsOfOtherProducersOpenOrAreRefused)
 {
     // A greyscale layer fills blue, green and red with its grey.
