@@ -6,7 +6,7 @@
 # which decodes every layer and the merged image). Each figure is the median wall time of 5 runs
 # after one warm-up run, shown as files per second, so ratio = ours / peer is the speed-up.
 # Then bench_psd: writing a 2048 x 2048 picture of ten layers (MB/s, no peer).
-# Targets: >= 3x psd-tools and >= 1x ImageMagick. Exits 1 when a run fails.
+# Targets: >= 3x psd-tools and >= 1x ImageMagick. Exits 1 when one of our runs or psd-tools fails.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
@@ -52,8 +52,13 @@ for name in masks masks2 layer_params clipping-mask; do
     [[ -f $file ]] || stop "no test file $file"
     ours=$(median_time "$pvtool" psd check "$file") || stop "pvtool psd check $name failed"
     tools=$(median_time /usr/bin/python3 -c "$psdtools" "$file") || stop "psd-tools failed on $name"
-    im=$(median_time "$magick" "$file" null:) || stop "ImageMagick failed on $name"
     line "psd-decode-$name-vs-psd-tools" "$ours" "$tools"
-    line "psd-decode-$name-vs-imagemagick" "$ours" "$im"
+    # ImageMagick 6 cannot decode some layers of masks.psd ("unable to decompress image"):
+    # that file gets no ImageMagick figure.
+    if im=$(median_time "$magick" "$file" null:); then
+        line "psd-decode-$name-vs-imagemagick" "$ours" "$im"
+    else
+        echo "psd-decode-$name-vs-imagemagick: ImageMagick cannot decode this file; no figure"
+    fi
 done
 "$build/bin/bench_psd" ${BENCH_ARGS:-}

@@ -13,13 +13,16 @@ bool CBlockVMTC::WritePlaneRow(int32_t x, int32_t y, int32_t count, const uint8_
     const int shift = plane * 8;
     const uint32_t keep = ~(0xFFu << shift);
     bool ok = true;
-    for (int32_t i = std::max(0, -x); i < count && x + i < Width(); ++i) {
-        uint32_t *p = PixelAddress(x + i, y);
-        if (!p) {
+    // A tile's part of the row is contiguous: one address (and one allocation) a piece.
+    for (int32_t i = std::max(0, -x), end = int32_t(std::min<int64_t>(count, int64_t(Width()) - x)); i < end;) {
+        const int32_t n = std::min(TileWidth() - ((x + i) & TileMask()), end - i);
+        if (uint32_t *p = PixelAddress(x + i, y)) {
+            for (int32_t k = 0; k < n; ++k)
+                p[k] = (p[k] & keep) | (uint32_t(bytes[i + k]) << shift);
+        } else {
             ok = false;
-            continue;
         }
-        *p = (*p & keep) | (uint32_t(bytes[i]) << shift);
+        i += n;
     }
     RegionsStale();
     return ok;
@@ -29,8 +32,26 @@ bool CBlockVMTC::ReadPlaneRow(int32_t x, int32_t y, int32_t count, uint8_t *byte
 {
     if (!IsValid() || y < 0 || y >= Height() || plane < 0 || plane > 3 || count <= 0)
         return false;
-    for (int32_t i = 0; i < count; ++i)
-        bytes[i] = uint8_t(PixelOrDefault(x + i, y) >> (plane * 8));
+    const int shift = plane * 8;
+    for (int32_t i = 0; i < count;) {
+        const int64_t px = int64_t(x) + i;
+        if (px < 0 || px >= Width()) {
+            bytes[i++] = uint8_t(PixelOrDefault(int32_t(px), y) >> shift);
+            continue;
+        }
+        // A tile's part of the row, read from its memory or its one uniform colour.
+        const int32_t n = int32_t(std::min<int64_t>({TileWidth() - (px & TileMask()), count - i, Width() - px}));
+        const int32_t tile = TileIndexAt(int32_t(px), y);
+        if (const uint8_t *memory = TileMemory(tile)) {
+            const uint32_t *row =
+                reinterpret_cast<const uint32_t *>(memory) + (y & TileMask()) * TileWidth() + (px & TileMask());
+            for (int32_t k = 0; k < n; ++k)
+                bytes[i + k] = uint8_t(row[k] >> shift);
+        } else {
+            std::fill_n(bytes + i, n, uint8_t(Uniform(tile) >> shift));
+        }
+        i += n;
+    }
     return true;
 }
 

@@ -410,6 +410,39 @@ TEST(PsdWriterPackBits, EdgeCases)
     }
 }
 
+// Literals and runs of every length up to 24, so that the pair ending a literal and the byte
+// ending a run fall at every place of the eight-byte words the encoder scans.
+TEST(PsdWriterPackBits, PiecesEndAtEveryOffset)
+{
+    std::vector<Bytes> rows, expected;
+    for (uint8_t n = 1; n <= 24; ++n) {
+        Bytes literal, encoded{static_cast<uint8_t>(n - 1)};
+        for (uint8_t i = 0; i < n; ++i)
+            literal.push_back(i);
+        encoded.insert(encoded.end(), literal.begin(), literal.end());
+        literal.insert(literal.end(), {200, 200, 201, 202});
+        encoded.insert(encoded.end(), {255, 200, 1, 201, 202});
+        rows.push_back(literal);
+        expected.push_back(encoded);
+        if (n >= 2) {
+            Bytes run(n, 5);
+            run.insert(run.end(), {50, 51, 52});
+            rows.push_back(run);
+            expected.push_back({static_cast<uint8_t>(1 - n), 5, 2, 50, 51, 52});
+        }
+    }
+    TestDocument document = MakeDocument(4, 4, false);
+    for (const Bytes &row : rows) {
+        TestLayer &layer = AddLayer(document, 0, 0, static_cast<int32_t>(row.size()), 1, "row");
+        layer.channelIds = {0};
+        layer.data = {row};
+    }
+    ScratchFolder folder;
+    const WalkedPsd psd = SaveAndWalk(document, folder.File("offsets.psd"));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(psd.layers.at(i).channels.at(0).stored, expected[i]) << "row " << i;
+}
+
 // Rows built to cost the most (lone bytes between pairs, literals of every length around the
 // 128-byte boundary) decode to themselves and never take more than twice their width, up to
 // the widest layer the writer accepts.

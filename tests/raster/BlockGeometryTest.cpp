@@ -100,6 +100,22 @@ TEST(BlockPlanes, PlanesBitsAndAlpha)
     EXPECT_EQ(0x00FFFFFFu, image.Pixel(1, 2));
     EXPECT_EQ(0x00000000u, image.Pixel(2, 2));
 
+    // Rows reaching past both edges of an image of three tiles across, through allocated tiles
+    // (row 1) and unallocated ones (row 35), read what the pixels hold, the default outside.
+    CBlockVMTC wide(70, 40);
+    std::vector<uint8_t> ramp(80);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = uint8_t(i * 3);
+    ASSERT_TRUE(wide.WritePlaneRow(-5, 1, 80, ramp.data(), 1));
+    EXPECT_EQ(uint32_t(ramp[5]) << 8 | 0x00FF00FFu, wide.Pixel(0, 1));
+    EXPECT_EQ(uint32_t(ramp[74]) << 8 | 0x00FF00FFu, wide.Pixel(69, 1));
+    for (const int32_t y : {1, 35}) {
+        std::vector<uint8_t> read(78);
+        ASSERT_TRUE(wide.ReadPlaneRow(-3, y, 78, read.data(), 1));
+        for (int32_t i = 0; i < 78; ++i)
+            ASSERT_EQ(uint8_t(wide.PixelOrDefault(i - 3, y) >> 8), read[size_t(i)]) << y << " " << i;
+    }
+
     std::vector<uint8_t> alpha(40 * 4, 255);
     ASSERT_TRUE(image.SwapAlpha(alpha.data()));
     EXPECT_EQ(0, alpha[0]) << "the old alpha comes back";
