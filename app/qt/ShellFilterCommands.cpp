@@ -45,20 +45,20 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
     const auto run = [&](const char *titleId, const char *title, std::vector<FilterControl> controls,
                          std::function<FilterCall()> call, std::function<void()> reset) {
         FilterDialog dialog(this, Text(titleId, title), std::move(controls), std::move(call), std::move(reset), session,
-                            session_.texts);
+                            session_.texts, messages_);
         dialog.exec();
         return dialog.Applied();
     };
     switch (id) {
     case ActionId::FilterGauss: {
-        int32_t position = filters::GaussianSliderPosition(memory.gaussian.strength);
-        const auto values = [&] { return filters::GaussianValues{filters::GaussianStrengthAt(position)}; };
+        filters::GaussianValues values = memory.gaussian;
         if (run("filterGauss", "ガウスぼかし",
-                {{"filterStrength", "強度(&S)", filters::kGaussianSlider, &position, false,
-                  [](int32_t v) { return QString::fromStdString(filters::GaussianStrengthText(filters::GaussianStrengthAt(v))); }}},
-                [&] { return filters::CallOf(values()); },
-                [&] { position = filters::GaussianSliderPosition(filters::GaussianValues{}.strength); }))
-            memory.gaussian = values();
+                {{.id = "filterStrength",
+                  .label = "強度(&S)",
+                  .kind = ControlKind::GaussianStrength,
+                  .strength = &values.strength}},
+                [&] { return filters::CallOf(values); }, [&] { values = {}; }))
+            memory.gaussian = values;
         return true;
     }
     case ActionId::FilterBlurMove: {
@@ -67,7 +67,7 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
         const auto values = [&] { return filters::MotionBlurValues{float(degrees * std::numbers::pi / 180), amount}; };
         if (run("filterBlurMove", "移動ぼかし",
                 {{"filterAmount", "量", filters::kMotionBlurAmount, &amount},
-                 {"filterAngle", "角度", {-180, 180}, &degrees}},
+                 {.id = "filterAngle", .label = "角度", .value = &degrees, .kind = ControlKind::Direction}},
                 [&] { return filters::CallOf(values()); },
                 [&] {
                     amount = filters::MotionBlurValues{}.amount;
@@ -78,12 +78,14 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
     }
     case ActionId::FilterBlurZoom: {
         filters::ZoomBlurValues values = memory.zoomBlur;
-        const filters::ValueRange box{0, filters::kZoomBoxSide};
         if (run("filterBlurZoom", "ズームぼかし",
-                {{"filterAmount", "量", filters::kZoomBlurAmount, &values.amount, false,
+                {{"filterAmount", "量", filters::kZoomBlurAmount, &values.amount,
                   [](int32_t v) { return QString::asprintf("%3d [pixel]", v); }},
-                 {"filterCentreX", "中心 (横)", box, &values.click.x},
-                 {"filterCentreY", "中心 (縦)", box, &values.click.y}},
+                 {.id = "filterCentre",
+                  .label = "中心",
+                  .kind = ControlKind::CentreBox,
+                  .point = &values.click,
+                  .image = &image}},
                 [&] { return filters::CallOf(values, width, height, protect); }, [&] { values = {}; }))
             memory.zoomBlur = values;
         return true;
@@ -91,7 +93,7 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
     case ActionId::FilterGamma: {
         filters::GammaValues values = memory.gamma;
         if (run("filterGamma", "ガンマ補正",
-                {{"filterGammaValue", "ガンマ値(&G)", filters::kGammaPosition, &values.position, false,
+                {{"filterGammaValue", "ガンマ値(&G)", filters::kGammaPosition, &values.position,
                   [](int32_t v) { return QString::fromStdString(filters::GammaExponentText(v)); }}},
                 [&] { return filters::CallOf(values); }, [&] { values = {}; }))
             memory.gamma = values;
@@ -131,7 +133,7 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
     case ActionId::FilterPoster: {
         filters::PosterizeValues values = memory.posterize;
         if (run("filterPoster", "ポスタリゼーション",
-                {{"filterLevels", "段階数(&L)", filters::kPosterizeLevels, &values.levels}},
+                {{"filterLevels", "段階数(&L)", filters::kPosterizeLevels, &values.levels, {}, ControlKind::SpinBox}},
                 [&] { return filters::CallOf(values); }, [&] { values = {}; }))
             memory.posterize = values;
         return true;
@@ -141,7 +143,7 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
         int32_t monochrome = values.monochrome ? 1 : 0;
         if (run("filterNoize", "ノイズフィルタ",
                 {{"filterNoiseStrength", "強さ", filters::kNoiseStrength, &values.strength},
-                 {"filterNoiseMono", "モノクロノイズ", {0, 1}, &monochrome, true}},
+                 {"filterNoiseMono", "モノクロノイズ", {0, 1}, &monochrome, {}, ControlKind::CheckBox}},
                 [&] {
                     values.monochrome = monochrome != 0;
                     return filters::CallOf(values);
@@ -155,7 +157,8 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
     }
     case ActionId::FilterMosaic: {
         filters::MosaicValues values = memory.mosaic;
-        if (run("filterMosaic", "モザイク", {{"filterLevels", "段階数(&L)", filters::kMosaicCell, &values.cell}},
+        if (run("filterMosaic", "モザイク",
+                {{"filterLevels", "段階数(&L)", filters::kMosaicCell, &values.cell, {}, ControlKind::SpinBox}},
                 [&] { return filters::CallOf(values, protect); }, [&] { values = {}; }))
             memory.mosaic = values;
         return true;

@@ -2,14 +2,22 @@
 // window's size and the recent files come back after a restart; the language table's texts
 // replace the menus' captions; the tool window's choice reaches the canvas; Ctrl+Z and Ctrl+Y
 // undo and redo a stroke; a letter with Alt belongs to the menus; copy and paste go through the
-// system's clipboard; saving in a format other than the native one leaves the picture modified.
+// system's clipboard; saving in a format other than the native one leaves the picture modified;
+// the filter commands run at once or after their dialog, whose controls (the Gaussian blur's
+// strength box with OK's checks, the direction dial, the zoom blur's centre box, the step spin
+// boxes) give the values the recorded event carries.
 #include "ShellWindow.h"
+
+#include "DirectionDial.h"
+#include "ZoomCentreBox.h"
 
 #include "../KeptMessages.h"
 
 #include "canvas/FileCommands.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "app/SystemInfo.h"
+#include "events/PacketCodec.h"
+#include "filters/FilterDialogs.h"
 #include "tools/PenKinds.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +31,28 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QDialog>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <numbers>
+#include <optional>
+#include <span>
 
 namespace pv {
 namespace {
@@ -361,6 +378,252 @@ TEST(ShellWindow, FilterCommandsApplyAtOnceOrAfterTheirDialog)
         });
         Trigger(start, "actFilterPoster");
         EXPECT_EQ(steps + (ok ? 2 : 1), paper.Events().StepCount()) << (ok ? "OK" : "Cancel");
+    }
+    start.End();
+}
+
+} // namespace
+} // namespace pv
+
+namespace pv {
+namespace {
+
+// Runs a filter command and gives its dialog to answer once it shows (the command waits until
+// the window enables it); a dialog the answer leaves open is cancelled, so that a failing check
+// cannot keep the test waiting.
+void AnswerFilterDialog(const Start &start, const char *command, const std::function<void(QDialog &)> &answer)
+{
+    QObject polling; // ends the polls with this call
+    bool answered = false;
+    std::function<void()> poll = [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, &polling, poll);
+            return;
+        }
+        answered = true;
+        answer(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    };
+    QTimer::singleShot(0, &polling, poll);
+    Trigger(start, command);
+    EXPECT_TRUE(answered) << command << " showed no dialog";
+}
+
+// The arguments of the last event of a filter in the picture's recording.
+template <class Record>
+std::optional<Record> LastFilterEvent(const TPaper &paper, events::PacketId id)
+{
+    const std::vector<uint8_t> stream = paper.Events().CopyStream();
+    const std::span<const uint8_t> all(stream);
+    std::optional<Record> last;
+    for (size_t at = 0; at + 2 <= stream.size();) {
+        const std::optional<uint64_t> length = events::PacketLength(all, at + 2, stream[at], stream[at + 1]);
+        if (!length)
+            break;
+        if (stream[at] == events::GroupOf(id) && stream[at + 1] == events::CodeOf(id))
+            last = events::DecodePayload<Record>(all.subspan(at + 2, size_t(*length)));
+        at += 2 + size_t(*length);
+    }
+    return last;
+}
+
+QPushButton *ResetButton(QDialog &dialog)
+{
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("ﾘｾｯﾄ"))
+            return button;
+    return nullptr;
+}
+
+TEST(ShellWindow, TheGaussianBoxFollowsTheSliderAndOkReadsIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    const TPaper &paper = canvas->Paper();
+    const int32_t steps = paper.Events().StepCount();
+    AnswerFilterDialog(start, "actFilterGauss", [&](QDialog &dialog) {
+        auto *box = dialog.findChild<QLineEdit *>();
+        auto *slider = dialog.findChild<QSlider *>();
+        ASSERT_TRUE(box && slider);
+        EXPECT_EQ(QStringLiteral("1.0"), box->text());
+        EXPECT_EQ(10, slider->value());
+        slider->setValue(37);
+        EXPECT_EQ(QStringLiteral("3.7"), box->text());
+        const auto type = [box](const char *keys) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, QString::fromLatin1(keys));
+        };
+        type("4.2");
+        EXPECT_EQ(42, slider->value());
+        type("1.2.3x");
+        EXPECT_EQ(QStringLiteral("1.23"), box->text()) << "one decimal point, digits only";
+        type("123456");
+        EXPECT_EQ(QStringLiteral("1234"), box->text()) << "four characters";
+        QPushButton *reset = ResetButton(dialog);
+        ASSERT_TRUE(reset);
+        reset->click();
+        EXPECT_EQ(QStringLiteral("1.0"), box->text());
+        EXPECT_EQ(10, slider->value());
+
+        // OK refuses what does not read as a strength of 0 to 10 and stays open.
+        const struct {
+            const char *text, *message;
+        } refused[] = {
+            {"", "ぼかし強度が必要です！"},
+            {".", "不正な文字により数値を読みとれません！"},
+            {"1.2.3", "不正な文字により数値を読みとれません！"}, // only set, never typed
+            {"12", "ぼかし強度は 0 ～ 10 にしてください！"},
+        };
+        for (const auto &r : refused) {
+            box->setText(QString::fromLatin1(r.text));
+            dialog.accept();
+            EXPECT_TRUE(dialog.isVisible()) << r.text;
+            ASSERT_FALSE(start.messages.warnings.empty()) << r.text;
+            EXPECT_EQ(r.message, start.messages.warnings.back());
+        }
+        EXPECT_EQ(size_t(std::size(refused)), start.messages.warnings.size());
+        EXPECT_EQ(steps, paper.Events().StepCount()) << "nothing applied";
+        type("2.5");
+        dialog.accept();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(steps + 1, paper.Events().StepCount());
+    const auto event = LastFilterEvent<events::FilterArgs2Record>(paper, events::PacketId::FilterGaussianBlur);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(filters::FloatBits(2.5f), event->args[1]);
+
+    // The strength comes back; the box, not the slider's tenths, gives what OK applies.
+    AnswerFilterDialog(start, "actFilterGauss", [&](QDialog &dialog) {
+        auto *box = dialog.findChild<QLineEdit *>();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(QStringLiteral("2.5"), box->text());
+        EXPECT_EQ(25, dialog.findChild<QSlider *>()->value());
+        box->setText(QStringLiteral("2.55"));
+        dialog.accept();
+    });
+    const auto again = LastFilterEvent<events::FilterArgs2Record>(paper, events::PacketId::FilterGaussianBlur);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(filters::FloatBits(2.55f), again->args[1]);
+    start.End();
+}
+
+TEST(ShellWindow, TheDirectionDialGivesTheMotionBlursAngle)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    // Points on the dial's edge (as a part of its side from its top left), then a key; the
+    // picture's rows grow downwards, so the angle grows clockwise.
+    const struct {
+        double x, y;
+        int key;
+        int degrees;
+    } cases[] = {
+        {1, 0.5, 0, 0},     {1, 1, 0, 45},    {0.5, 1, 0, 90},
+        {0, 0.5, 0, 180},   {0.5, 0, 0, 270}, {1, 0.5, Qt::Key_Left, 359},
+        {0.5, 0, Qt::Key_PageUp, 285},
+    };
+    for (const auto &c : cases) {
+        AnswerFilterDialog(start, "actFilterBlurMove", [&](QDialog &dialog) {
+            auto *dial = dialog.findChild<DirectionDial *>();
+            ASSERT_TRUE(dial);
+            QTest::mouseClick(dial, Qt::LeftButton, {}, QPoint(int(c.x * dial->width()), int(c.y * dial->height())));
+            if (c.key)
+                QTest::keyClick(dial, Qt::Key(c.key));
+            dialog.findChild<QSlider *>()->setValue(7);
+            dialog.accept();
+        });
+        const auto event =
+            LastFilterEvent<events::FilterArgs2Record>(canvas->Paper(), events::PacketId::FilterMotionBlur);
+        ASSERT_TRUE(event);
+        float angle = 0;
+        std::memcpy(&angle, &event->args[0], sizeof angle);
+        EXPECT_NEAR(c.degrees * std::numbers::pi / 180, angle, 1e-6) << c.degrees;
+        EXPECT_EQ(7u, event->args[1]);
+    }
+    start.End();
+}
+
+TEST(ShellWindow, AClickInTheZoomBoxMovesTheZoomBlursCentre)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    const CBlockVMTC &image = *canvas->Paper().LayerAt(0)->Image();
+    // Where the pointer is pressed and where it is let go, in the box's own pixels.
+    const struct {
+        QPoint press, release;
+        SPoint click;
+    } cases[] = {
+        {{100, 30}, {100, 30}, {100, 30}},
+        {{10, 10}, {-20, 200}, {0, 126}}, // dragged out of the box
+        {{5, 5}, {64, 64}, {64, 64}},
+    };
+    for (const auto &c : cases) {
+        AnswerFilterDialog(start, "actFilterBlurZoom", [&](QDialog &dialog) {
+            auto *box = dialog.findChild<ZoomCentreBox *>();
+            ASSERT_TRUE(box);
+            const QPoint origin = box->contentsRect().topLeft();
+            QTest::mousePress(box, Qt::LeftButton, {}, origin + c.press);
+            const QPointF to(origin + c.release);
+            QMouseEvent drag(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(box, &drag);
+            QTest::mouseRelease(box, Qt::LeftButton, {}, origin + c.release);
+            dialog.accept();
+        });
+        const auto event =
+            LastFilterEvent<events::FilterArgs4Record>(canvas->Paper(), events::PacketId::FilterZoomBlur);
+        ASSERT_TRUE(event);
+        const SPoint centre = filters::ZoomCentre(c.click, image.Width(), image.Height());
+        EXPECT_EQ(uint32_t(centre.y), event->args[1]) << c.click.x << ", " << c.click.y;
+        EXPECT_EQ(uint32_t(centre.x), event->args[2]) << c.click.x << ", " << c.click.y;
+    }
+    start.End();
+}
+
+TEST(ShellWindow, TheStepSpinBoxesGiveThePosteriseLevelsAndTheMosaicCell)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    const struct {
+        const char *command;
+        events::PacketId id;
+        std::function<void(QSpinBox &)> change;
+        uint32_t recorded; // levels or cell
+    } cases[] = {
+        {"actFilterPoster", events::PacketId::FilterPosterize, [](QSpinBox &s) { QTest::keyClick(&s, Qt::Key_Up); }, 5},
+        {"actFilterPoster", events::PacketId::FilterPosterize,
+         [](QSpinBox &s) {
+             s.selectAll();
+             QTest::keyClicks(&s, QStringLiteral("17"));
+         },
+         17},
+        {"actFilterMosaic", events::PacketId::FilterMosaic, [](QSpinBox &s) { s.setValue(300); }, 255},
+        {"actFilterMosaic", events::PacketId::FilterMosaic, [](QSpinBox &s) { s.setValue(1); }, 2},
+    };
+    for (const auto &c : cases) {
+        AnswerFilterDialog(start, c.command, [&](QDialog &dialog) {
+            auto *spin = dialog.findChild<QSpinBox *>();
+            ASSERT_TRUE(spin);
+            c.change(*spin);
+            dialog.accept();
+        });
+        const auto event = LastFilterEvent<events::FilterArgs2Record>(canvas->Paper(), c.id);
+        ASSERT_TRUE(event) << c.command;
+        EXPECT_EQ(c.recorded, event->args[1]) << c.command;
     }
     start.End();
 }
