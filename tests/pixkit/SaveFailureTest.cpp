@@ -34,6 +34,38 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
+// A flat RGB document of width x height whose three planes are the bytes of noise, written raw.
+int SaveNoisePsd(const char *name, int32_t width, int32_t height, const Bytes &noise)
+{
+    PsdInfo info{};
+    info.bitsPerPixel = 24;
+    info.width = width;
+    info.height = height;
+    info.colourMode = PIXKIT_PSD_RGB;
+    info.baseChannels = info.channels = 3;
+    info.activeLayer = info.documentIdSeed = -1;
+    struct Planes {
+        const Bytes &noise;
+        int32_t size;
+    } planes{noise, width * height};
+    PsdSaveCallbacks callbacks{};
+    callbacks.user = &planes;
+    callbacks.mergedData = [](void *user, PsdChannel *channel) {
+        const auto &p = *static_cast<const Planes *>(user);
+        channel->buffer = const_cast<uint8_t *>(p.noise.data()) + size_t(channel->channelIndex) * size_t(p.size);
+        channel->bufferSize = p.size;
+        return 1;
+    };
+    PsdHandle handle = nullptr;
+    if (psdOpen(nullptr, &handle) != PIXKIT_OK)
+        return -1;
+    int result = psdBeginSave(handle, &info, 0);
+    if (result == PIXKIT_OK)
+        result = psdSave(handle, name, &callbacks);
+    psdClose(handle);
+    return result;
+}
+
 TEST(SaveFailure, OldFileSurvivesAWriteThatFails)
 {
     ScratchFolder folder;
@@ -58,6 +90,9 @@ TEST(SaveFailure, OldFileSurvivesAWriteThatFails)
         {"old.jpg", [](const char *n, const Bytes &h, const Bytes &p, const PixkitJpegOptions &o) {
              return jpegSaveImage(n, h.data(), p.data(), &o);
          }},
+        {"old.psd", [](const char *n, const Bytes &, const Bytes &p, const PixkitJpegOptions &) {
+             return SaveNoisePsd(n, 300, 200, p); // the 24-bit rows hold three planes' worth
+         }},
     };
     for (const auto &saver : savers) {
         SCOPED_TRACE(saver.name);
@@ -72,7 +107,7 @@ TEST(SaveFailure, OldFileSurvivesAWriteThatFails)
         EXPECT_EQ(saver.save(name.c_str(), header, pixels, options), 0);
         EXPECT_GT(ReadWholeFile(name).size(), 4096u);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), std::ssize(savers));
 }
 
 } // namespace
