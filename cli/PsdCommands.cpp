@@ -111,8 +111,10 @@ int PsdInfo(const char *path)
         channel.buffer = &none;
         channel.bufferSize = 1;
         fileio::Psd().readChannel(psd.handle, &channel);
-        const char *name = channel.unicodeName != nullptr ? channel.unicodeName : "";
-        std::printf("  %d \"%s\", id %d\n", c, name, channel.channelId);
+        const std::string name = channel.unicodeName != nullptr ? std::string(channel.unicodeName)
+                                 : channel.name != nullptr      ? Cp932ToUtf8(channel.name)
+                                                                : std::string();
+        std::printf("  %d \"%s\", id %d\n", c, name.c_str(), channel.channelId);
     }
     return kExitOk;
 }
