@@ -20,6 +20,8 @@ public:
     FilterSession &operator=(const FilterSession &) = delete;
 
     bool Ready() const { return copy_ != nullptr; }
+    // The layer's image as it was when the dialog opened (null when not Ready).
+    const CBlockVMTC *Source() const { return copy_.get(); }
     // The layer filtered from the copy, shown; false when the filter does nothing.
     bool Preview(const filters::FilterCall &call);
     // Cancel: the layer as it was.

@@ -2,6 +2,7 @@
 #include "FilterDialog.h"
 
 #include "DirectionDial.h"
+#include "FilterPartPreview.h"
 #include "UiText.h"
 #include "ZoomCentreBox.h"
 
@@ -73,6 +74,8 @@ FilterDialog::FilterDialog(QWidget *parent, const QString &title, std::vector<Fi
             session_.Preview(call_());
         else
             session_.Cancel();
+        for (const auto &show : showLayer_)
+            show();
     });
     Refresh();
     timer_.stop(); // the layer is shown unfiltered until a value changes
@@ -189,6 +192,12 @@ void FilterDialog::AddControl(FilterControl &control, const QString &label, QFor
         connect(box, &ZoomCentreBox::Moved, this, [this] { Changed(); });
         showValues_.push_back([box] { box->update(); });
         addRow({box}, box);
+        return;
+    }
+    case ControlKind::PartPreview: {
+        auto *part = new FilterPartPreview(*control.image, *control.source, this);
+        showLayer_.push_back([part] { part->update(); });
+        addRow({part}, part);
         return;
     }
     case ControlKind::CheckBox: {

@@ -30,6 +30,7 @@ enum class ControlKind {
     Direction,        // a dial of whole degrees, 0-359, the value's text beside it
     GaussianStrength, // strength: a slider (strength x 10) and the box "強度(&S)" that OK checks
     CentreBox,        // point: where the zoom blur's box showing image was clicked
+    PartPreview,      // no value: a part of image (the layer) as previewed, source while dragged
 };
 
 struct FilterControl {
@@ -43,6 +44,7 @@ struct FilterControl {
     float *strength = nullptr;
     SPoint *point = nullptr;
     const CBlockVMTC *image = nullptr;
+    const CBlockVMTC *source = nullptr;
 };
 
 class FilterDialog : public QDialog {
@@ -66,6 +68,8 @@ private:
     FilterSession &session_;
     MessageHost &messages_;
     std::vector<std::function<void()>> showValues_;
+    // What shows the layer, redrawn after each preview.
+    std::vector<std::function<void()>> showLayer_;
     // OK's checks of what was typed: false keeps the dialog open.
     std::vector<std::function<bool()>> checks_;
     QCheckBox *preview_ = nullptr;

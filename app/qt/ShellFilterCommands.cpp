@@ -53,7 +53,12 @@ bool ShellWindow::RunFilterCommand(ActionId id, CanvasWindow &canvas)
     case ActionId::FilterGauss: {
         filters::GaussianValues values = memory.gaussian;
         if (run("filterGauss", "ガウスぼかし",
-                {{.id = "filterStrength",
+                {{.id = "filterPartPreview",
+                  .label = "プレビュー",
+                  .kind = ControlKind::PartPreview,
+                  .image = &image,
+                  .source = session.Source()},
+                 {.id = "filterStrength",
                   .label = "強度(&S)",
                   .kind = ControlKind::GaussianStrength,
                   .strength = &values.strength}},

@@ -17,16 +17,6 @@ namespace {
 
 using filters::kZoomBoxSide;
 
-// A layer pixel as it looks over white, so that a transparent layer still shows where it lies.
-uint32_t OverWhite(uint32_t pixel)
-{
-    const uint32_t alpha = pixel >> 24;
-    uint32_t shown = 0xFF000000;
-    for (const int shift : {0, 8, 16})
-        shown |= ((pixel >> shift & 0xFF) * alpha + 255 * (255 - alpha)) / 255 << shift;
-    return shown;
-}
-
 // The box's picture: every box pixel the layer pixel a click there stands for, transparent
 // beyond the layer's edges.
 QImage BoxPicture(const CBlockVMTC &image)
@@ -36,7 +26,8 @@ QImage BoxPicture(const CBlockVMTC &image)
         for (int32_t x = 0; x < kZoomBoxSide; ++x) {
             const SPoint at = filters::ZoomCentre({x, y}, image.Width(), image.Height());
             const bool inside = at.x >= 0 && at.y >= 0 && at.x < image.Width() && at.y < image.Height();
-            picture.At(x, y) = inside ? OverWhite(image.Pixel(at.x, at.y)) : 0;
+            // Over white, so that a transparent layer still shows where it lies.
+            picture.At(x, y) = inside ? OverGround(image.Pixel(at.x, at.y), 0xFFFFFFFF) : 0;
         }
     return ImageOf(picture);
 }

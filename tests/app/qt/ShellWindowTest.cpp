@@ -9,6 +9,8 @@
 #include "ShellWindow.h"
 
 #include "DirectionDial.h"
+#include "EngineImage.h"
+#include "FilterPartPreview.h"
 #include "ZoomCentreBox.h"
 
 #include "../KeptMessages.h"
@@ -510,6 +512,58 @@ TEST(ShellWindow, TheGaussianBoxFollowsTheSliderAndOkReadsIt)
     const auto again = LastFilterEvent<events::FilterArgs2Record>(paper, events::PacketId::FilterGaussianBlur);
     ASSERT_TRUE(again);
     EXPECT_EQ(filters::FloatBits(2.55f), again->args[1]);
+    start.End();
+}
+
+// The Gaussian blur's preview box shows its part of the layer over the checkerboard: as
+// previewed once the live preview ran, the unfiltered copy while the part is dragged.
+TEST(ShellWindow, TheGaussianPreviewBoxShowsItsPartAsFiltered)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Start start(folder);
+    CanvasWindow *canvas = start.window->NewPicture();
+    ASSERT_TRUE(canvas);
+    CBlockVMTC &layer = *canvas->Paper().ActiveLayer()->Image();
+    // An opaque black column in the middle of a transparent layer: the blur spreads it.
+    const int32_t middle = layer.Width() / 2;
+    for (int32_t y = 0; y < layer.Height(); ++y)
+        layer.WritePixel(middle, y, 0xFF000000u);
+    const uint32_t beside = layer.Pixel(middle + 2, layer.Height() / 2);
+    AnswerFilterDialog(start, "actFilterGauss", [&](QDialog &dialog) {
+        FilterPartPreview *part = nullptr;
+        for (QFrame *frame : dialog.findChildren<QFrame *>())
+            if (auto *found = dynamic_cast<FilterPartPreview *>(frame))
+                part = found;
+        ASSERT_TRUE(part);
+        // The box pixel showing layer pixel (x, y), as the box composes it.
+        const auto shown = [part](int32_t x, int32_t y) {
+            const QPoint at = QPoint(x, y) - part->Origin();
+            return part->grab().toImage().pixel(at + QPoint(1, 1)) | 0xFF000000u;
+        };
+        const auto expected = [part](uint32_t pixel, int32_t x, int32_t y) {
+            const QPoint at = QPoint(x, y) - part->Origin();
+            const bool dark = (at.x() / 32 + at.y() / 32) % 2 != 0;
+            return OverGround(pixel, dark ? 0xFFD0D0D0u : 0xFFFFFFFFu);
+        };
+        const int32_t x = middle + 2, y = part->Origin().y() + 10;
+        EXPECT_EQ(expected(beside, x, y), shown(x, y)) << "unfiltered before the first preview";
+        dialog.findChild<QSlider *>()->setValue(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layer.Pixel(x, y) != beside; }, 10000)) << "the live preview ran";
+        QApplication::processEvents();
+        EXPECT_EQ(expected(layer.Pixel(x, y), x, y), shown(x, y)) << "as previewed";
+
+        // Dragging 20 pixels left shows the part 20 pixels further right, unfiltered.
+        const QPoint grab = part->contentsRect().center();
+        QTest::mousePress(part, Qt::LeftButton, {}, grab);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grab - QPoint(20, 0)), part->mapToGlobal(QPointF(grab - QPoint(20, 0))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(part, &move);
+        EXPECT_EQ(part->Origin().x(), (layer.Width() - FilterPartPreview::kSide) / 2 + 20);
+        EXPECT_EQ(expected(beside, x, y), shown(x, y)) << "the copy while dragging";
+        QTest::mouseRelease(part, Qt::LeftButton, {}, grab - QPoint(20, 0));
+        EXPECT_EQ(expected(layer.Pixel(x, y), x, y), shown(x, y)) << "filtered again on release";
+    });
     start.End();
 }
 
