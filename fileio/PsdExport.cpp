@@ -123,18 +123,18 @@ bool MaskPlane(const CMaskData &mask, int32_t width, int32_t height, uint8_t *pl
     std::memset(plane, 0, size_t(width) * size_t(height));
     if (!mask.IsPresent())
         return true;
-    TChannel rows;
-    if (!rows.Resize(width, height))
-        return false;
-    for (int32_t y = 0; y < height; ++y)
-        std::memset(rows.Row(y), 0, size_t(width));
     const SEdgeRect rect = mask.Rect();
     const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
     const int32_t right = std::min(rect.right, width), bottom = std::min(rect.bottom, height);
-    if (right > left && bottom > top)
-        mask.Image()->ReadInto(rows, {left, top}, {left + mask.ox, top + mask.oy, right - left, bottom - top});
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(plane + int64_t(y) * width, rows.Row(y), size_t(width));
+    if (right <= left || bottom <= top)
+        return true;
+    // Only the part the mask covers is read, then laid into the zeroed plane.
+    TChannel covered;
+    if (!covered.Resize(right - left, bottom - top) ||
+        !mask.Image()->ReadInto(covered, {0, 0}, {left + mask.ox, top + mask.oy, right - left, bottom - top}))
+        return false;
+    for (int32_t y = top; y < bottom; ++y)
+        std::memcpy(plane + int64_t(y) * width + left, covered.Row(y - top), size_t(right - left));
     return true;
 }
 
