@@ -1,6 +1,8 @@
 // The tool mode manager, the tool table and the way back from a group's sub-mode to its tool.
 #include "canvas/CModeMngr.h"
 
+#include <algorithm>
+
 namespace pv {
 
 using namespace tool_group;
@@ -10,7 +12,9 @@ namespace {
 
 // For each group, the tool shown for each of its sub-modes; the row's length is the group's
 // number of sub-modes. The view group's pen radius has no button of its own and shows rotate,
-// whose modifier (Alt) it shares.
+// whose modifier (Alt) it shares. A tool that keeps its group's sub-mode offers the sub-modes
+// that show it: the selection's rectangle and ellipse are one button, polygon and freehand
+// the other.
 struct GroupEntry {
     int32_t subModeCount;
     std::array<int8_t, 6> toolOfSubMode;
@@ -24,7 +28,7 @@ constexpr std::array<GroupEntry, kCount> kGroups = {{
     {6, {8, 16, 8, 19, 20, 7}},  // move: layer, selection, both, gradation, crop, cut
     {5, {10, 10, 10, 12, 12}},   // figure stroke
     {4, {11, 11, 11, 13}},       // figure fill
-    {4, {16, 16, 16, 16}},       // selection
+    {4, {16, 17, 16, 17}},       // selection
     {2, {14, 15}},               // text
 }};
 
@@ -53,6 +57,46 @@ const std::array<ToolEntry, kToolCount> kTools = {{
     {kMove, kGradation, CursorId::Cross, "ｸﾞﾗﾃﾞｰｼｮﾝ(J)|ﾄﾞﾗｯｸﾞ方向にｸﾞﾗﾃﾞｰｼｮﾝを作成します"},
     {kMove, kCrop, CursorId::Crop, "ﾄﾘﾐﾝｸﾞ(C)|矩形範囲に画像をﾄﾘﾐﾝｸﾞします"},
 }};
+
+namespace {
+
+struct SubModeNameEntry {
+    ToolMode mode;
+    const char *name;
+};
+constexpr std::array<SubModeNameEntry, 16> kSubModeNames = {{
+    {{kFill, kFillLayer}, "ﾚｲﾔ全体"},
+    {{kFill, kFloodFill}, "自動範囲"},
+    {{kMove, kMoveLayer}, "ﾚｲﾔ"},
+    {{kMove, kMoveLayerAndSelection}, "ﾚｲﾔと選択範囲"},
+    {{kFigureStroke, kRectangle}, "矩形"},
+    {{kFigureStroke, kPolygon}, "多角形"},
+    {{kFigureStroke, kEllipse}, "楕円"},
+    {{kFigureStroke, kStraightLine}, "直線"},
+    {{kFigureStroke, kPolyline}, "折れ線"},
+    {{kFigureFill, kRectangle}, "矩形"},
+    {{kFigureFill, kPolygon}, "多角形"},
+    {{kFigureFill, kEllipse}, "楕円"},
+    {{kSelection, kRectangle}, "矩形"},
+    {{kSelection, kPolygon}, "多角形"},
+    {{kSelection, kEllipse}, "楕円"},
+    {{kSelection, kFreehand}, "自由形状"},
+}};
+
+} // namespace
+
+std::string_view SubModeName(ToolMode mode)
+{
+    for (const SubModeNameEntry &entry : kSubModeNames)
+        if (entry.mode == mode)
+            return entry.name;
+    return {};
+}
+
+std::string SubModeNameId(ToolMode mode)
+{
+    return "subMode" + std::to_string(mode.group) + "_" + std::to_string(mode.subMode);
+}
 
 ToolCaption CaptionOf(int tool)
 {
@@ -96,11 +140,30 @@ bool CModeMngr::SetTool(uint8_t group, int32_t subMode)
     return true;
 }
 
+std::vector<int32_t> SubModesOfTool(int tool)
+{
+    std::vector<int32_t> subModes;
+    if (tool < 0 || tool >= kToolCount)
+        return subModes;
+    const uint8_t group = kTools[tool].group;
+    for (int32_t s = 0; s < SubModeCount(group); ++s)
+        if (kGroups[group].toolOfSubMode[s] == tool)
+            subModes.push_back(s);
+    return subModes;
+}
+
 bool CModeMngr::SelectTool(int tool)
 {
     if (tool < 0 || tool >= kToolCount)
         return false;
-    return SetTool(kTools[tool].group, kTools[tool].subMode);
+    const ToolEntry &entry = kTools[tool];
+    if (entry.subMode != kKeep)
+        return SetTool(entry.group, entry.subMode);
+    // The group's sub-mode is kept when this tool shows it; otherwise the tool's first.
+    const std::vector<int32_t> offered = SubModesOfTool(tool);
+    const int32_t kept = SubModeOf(entry.group);
+    const bool keeps = offered.empty() || std::find(offered.begin(), offered.end(), kept) != offered.end();
+    return SetTool(entry.group, keeps ? kKeep : offered.front());
 }
 
 } // namespace pv

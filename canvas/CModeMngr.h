@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pv {
 
@@ -87,6 +89,12 @@ ToolCaption SplitToolText(std::string_view text);
 int32_t SubModeCount(uint8_t group);
 // The tool the tool window shows for a group's sub-mode; -1 when there is none.
 int ToolShownFor(ToolMode mode);
+// The sub-modes of its group that a tool (0..20) shows, in order.
+std::vector<int32_t> SubModesOfTool(int tool);
+// The name the option window gives a sub-mode that shares its tool button with others, and
+// the language table's id for it ("subMode<group>_<sub-mode>"); empty for any other.
+std::string_view SubModeName(ToolMode mode);
+std::string SubModeNameId(ToolMode mode);
 // Only zoom, eyedropper and view may change what is shown while a recording plays: the others
 // would edit the paper under the player.
 bool GroupAllowed(uint8_t group, bool playing);
@@ -100,7 +108,8 @@ public:
     // Makes the group current and remembers subMode for it unless that is sub_mode::kKeep;
     // false, changing nothing, for a group or sub-mode out of range.
     bool SetTool(uint8_t group, int32_t subMode);
-    // Switches to a tool of the table (0..20); false for another number.
+    // Switches to a tool of the table (0..20); false for another number. A tool that keeps its
+    // group's sub-mode keeps it when it shows it, and otherwise takes the first it shows.
     bool SelectTool(int tool);
     int CurrentTool() const { return ToolShownFor(Current()); }
 

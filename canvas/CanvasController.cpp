@@ -1,36 +1,37 @@
-// The canvas controller's dispatch of buttons, moves and keys.
+// The canvas controller's dispatch of buttons, moves and keys to the tool handlers.
 #include "canvas/CanvasController.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
+#include "canvas/ToolHandlers.h"
 
 namespace pv {
 
+using namespace input_flag;
+
 namespace {
 
-constexpr float kMinPenRadius = 0.1f, kMaxPenRadius = 200;
+constexpr uint16_t kButtons = kLeft | kRight | kMiddle;
 
 } // namespace
 
-void CanvasController::ToPaper(const PointerEvent &event, float &x, float &y) const
+CanvasController::CanvasController(TPaper &paper, TFlowImage &image, TStroke &pen, CanvasPort &window,
+                                   const CAppProfile &settings, CModeMngr *modes)
+    : modes_(modes ? *modes : ownModes_), work_(paper, image, pen, window, settings, modes_),
+      handlers_{std::make_unique<BrushTool>(work_),        std::make_unique<ZoomTool>(work_),
+                std::make_unique<EyedropperTool>(work_),   std::make_unique<ViewTool>(work_),
+                std::make_unique<FillTool>(work_),         std::make_unique<MoveTool>(work_),
+                std::make_unique<FigureStrokeTool>(work_), std::make_unique<FigureFillTool>(work_),
+                std::make_unique<SelectionTool>(work_),    std::make_unique<TextTool>(work_)}
 {
-    x = event.x, y = event.y;
-    paper_.view.WindowToPaper(window_.ClientWidth(), window_.ClientHeight(), x, y);
 }
+
+CanvasController::~CanvasController() = default;
 
 ToolSituation CanvasController::SituationAt(const PointerEvent &event) const
 {
     ToolSituation s;
     s.modifiers = event.modifiers;
-    const CMaskData *mask = paper_.CurrentMask();
-    s.selectionPresent = paper_.selectionEnabled && mask && mask->IsPresent();
-    s.selectionHasContent = s.selectionPresent;
-    if (s.selectionPresent) {
-        float x, y;
-        ToPaper(event, x, y);
-        s.overSelectedPixel = mask->ValueAt(int32_t(x), int32_t(y)) != 0;
-    }
+    s.selectionPresent = s.selectionHasContent = work_.SelectionHasContent();
+    s.overSelectedPixel = work_.OverSelectedPixel(event);
     return s;
 }
 
@@ -39,206 +40,200 @@ CursorId CanvasController::Cursor(const PointerEvent &event) const { return Curs
 PointerEvent CanvasController::Offset(PointerEvent event) const
 {
     if (event.tablet)
-        event.x += tabletOffsetX_, event.y += tabletOffsetY_;
+        event.x += work_.tabletOffsetX, event.y += work_.tabletOffsetY;
     return event;
 }
 
 void CanvasController::EndDrag()
 {
-    if (smoothSuspended_)
-        window_.SuspendSmooth(false);
-    smoothSuspended_ = false;
-    tabletOffsetX_ = tabletOffsetY_ = 0;
+    work_.tabletOffsetX = work_.tabletOffsetY = 0;
+    work_.RestoreSmooth();
     lent_.Restore(modes_);
+    dragging_ = nullptr;
 }
 
 void CanvasController::CancelDrag()
 {
-    // The stroke drawn so far stays: it ends as one step with its undo record.
-    if (stroke_.Drawing())
-        stroke_.Up(lastX_, lastY_);
+    if (dragging_)
+        dragging_->Cancel();
     EndDrag();
-    flags_ &= uint16_t(~(input_flag::kLeft | input_flag::kRight | input_flag::kMiddle | input_flag::kPressed));
+    work_.flags &= uint16_t(~(kButtons | kPressed | kConsumed | kClickFigure));
 }
 
 void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
 {
-    const uint16_t held = input_flag::kLeft | input_flag::kRight | input_flag::kMiddle;
-    if (flags_ & held) {
+    if (work_.flags & kConsumed)
+        return;
+    if (work_.flags & kButtons) {
         CancelDrag();
-        window_.Beep();
+        work_.window.Beep();
         return;
     }
-    if (button == MouseButton::Right)
-        return;
-    if (button == MouseButton::Middle) {
-        // The middle button lends the tool the settings name, for this drag.
-        const std::optional<ToolMode> tool = MiddleButtonTool(middleButtonChoice);
-        if (!tool || !lent_.Make(modes_, *tool, window_.Playing())) {
-            window_.Beep();
+    work_.last = event;
+    if (button == MouseButton::Right) {
+        work_.flags = uint16_t((work_.flags | kRight | kPressed) & ~kMoved);
+        work_.press = event;
+        groupInUse_ = modes_.Current().group;
+        if (!GroupAllowed(groupInUse_, work_.window.Playing())) {
+            CancelDrag();
+            work_.window.Beep();
             return;
         }
-        flags_ = uint16_t((flags_ | input_flag::kMiddle | input_flag::kPressed) & ~input_flag::kMoved);
+        dragging_ = &Handler(groupInUse_);
+        dragging_->RightPress(event);
+        return;
+    }
+    if (button == MouseButton::Middle) {
+        // The middle button lends the tool the settings name, for this drag.
+        const std::optional<ToolMode> tool = MiddleButtonTool(work_.settings.mouseMBtnFunc);
+        if (!tool || !lent_.Make(modes_, *tool, work_.window.Playing())) {
+            work_.window.Beep();
+            return;
+        }
+        work_.flags = uint16_t((work_.flags | kMiddle | kPressed) & ~kMoved);
+        work_.press = event;
         return Press(event);
     }
-    flags_ = uint16_t((flags_ | input_flag::kLeft | input_flag::kPressed) & ~input_flag::kMoved);
-    if (const std::optional<ToolMode> lent = ModifierTool(modes_.Current(), SituationAt(event), ToolQuery::Press))
-        lent_.Make(modes_, *lent, window_.Playing());
+    work_.flags = uint16_t((work_.flags | kLeft | kPressed) & ~kMoved);
+    if (!(work_.flags & kClickFigure))
+        work_.press = event;
+    if (const std::optional<ToolMode> lent = ModifierTool(modes_.Current(), SituationAt(event))) {
+        lent_.Make(modes_, *lent, work_.window.Playing());
+        if (lent->group == tool_group::kEyedropper) {
+            // The colour is taken at once; the pointer is ignored until the release.
+            work_.PickColour(event, false);
+            work_.flags |= kConsumed;
+            return;
+        }
+    }
     Press(event);
 }
 
 void CanvasController::Press(const PointerEvent &event)
 {
-    const ToolMode tool = modes_.Current();
-    if (!GroupAllowed(tool.group, window_.Playing())) {
+    groupInUse_ = modes_.Current().group;
+    if (!GroupAllowed(groupInUse_, work_.window.Playing())) {
         CancelDrag();
-        window_.Beep();
+        work_.window.Beep();
         return;
     }
-    windowX_ = pressX_ = event.x, windowY_ = pressY_ = event.y;
-    ToPaper(event, lastX_, lastY_);
-    switch (tool.group) {
-    case tool_group::kBrush:
-        stroke_.Down(lastX_, lastY_, event.pressure, event.modifiers, window_.Playing());
-        break;
-    case tool_group::kZoom:
-        window_.ZoomAt(event.x, event.y, tool.subMode == sub_mode::kZoomIn);
-        break;
-    case tool_group::kView:
-        startDegrees_ = paper_.view.Degrees();
-        startRadius_ = pen_.maxRadius();
-        if (tool.subMode != sub_mode::kPenRadius) {
-            window_.SuspendSmooth(true);
-            smoothSuspended_ = true;
-        }
-        break;
-    default:
-        break;
-    }
+    dragging_ = &Handler(groupInUse_);
+    dragging_->Press(event);
 }
 
-void CanvasController::ViewDrag(ToolMode tool, const PointerEvent &event)
+void CanvasController::DoubleClick(MouseButton button, const PointerEvent &event)
 {
-    if (event.x == windowX_ && event.y == windowY_)
+    if (button != MouseButton::Left || (work_.flags & (kConsumed | kButtons)))
         return;
-    switch (tool.subMode) {
-    case sub_mode::kPan:
-        window_.Pan(event.x - windowX_, event.y - windowY_);
-        break;
-    case sub_mode::kRotate: {
-        // The angle the pointer has swept about the window's centre since the press.
-        const float cx = float(window_.ClientWidth() / 2), cy = float(window_.ClientHeight() / 2);
-        const double ax = pressX_ - cx, ay = pressY_ - cy, bx = event.x - cx, by = event.y - cy;
-        const double swept = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
-        window_.Rotate(float(startDegrees_ - swept * 180 / std::numbers::pi));
-        break;
-    }
-    case sub_mode::kPenRadius: {
-        const float radius = (event.x - pressX_) / paper_.view.ZoomFactor() / 2 + startRadius_;
-        if (radius >= kMinPenRadius && radius <= kMaxPenRadius) {
-            pen_.SetMaxRadius(radius);
-            window_.PenChanged();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    windowX_ = event.x, windowY_ = event.y;
-}
-
-void CanvasController::AutoScroll(const PointerEvent &event)
-{
-    if (!autoScroll)
+    groupInUse_ = modes_.Current().group;
+    if (!GroupAllowed(groupInUse_, work_.window.Playing())) {
+        work_.window.Beep();
         return;
-    const float dx = std::clamp(event.x, 0.0f, float(window_.ClientWidth() - 1)) - event.x;
-    const float dy = std::clamp(event.y, 0.0f, float(window_.ClientHeight() - 1)) - event.y;
-    if (dx == 0 && dy == 0)
-        return;
-    if (!smoothSuspended_) {
-        window_.SuspendSmooth(true);
-        smoothSuspended_ = true;
     }
-    // The paper point under the pointer moves by (dx, dy); so does the pointer, which keeps
-    // it under the pen. A stylus cannot be moved: its later points are moved instead.
-    window_.Pan(dx, dy);
-    if (event.tablet)
-        tabletOffsetX_ += dx, tabletOffsetY_ += dy;
-    else
-        window_.MoveCursorBy(dx, dy);
+    Handler(groupInUse_).DoubleClick(event);
 }
 
 void CanvasController::MouseMove(const PointerEvent &input)
 {
-    if (!(flags_ & input_flag::kLeft) && !((flags_ & input_flag::kMiddle) && lent_.Active()))
+    if (work_.flags & kConsumed)
         return;
     const PointerEvent event = Offset(input);
-    flags_ |= input_flag::kMoved;
-    const ToolMode tool = modes_.Current();
-    if (tool.group == tool_group::kView)
-        return ViewDrag(tool, event);
-    if (tool.group != tool_group::kBrush)
+    if (!(work_.flags & kButtons)) {
+        work_.window.ShowPointer(work_.PaperPixel(event));
+        Handler(modes_.Current().group).Hover(event);
         return;
-    float x, y;
-    ToPaper(event, x, y);
-    if (stroke_.Move(x, y, event.pressure))
-        lastX_ = x, lastY_ = y;
-    AutoScroll(event);
+    }
+    const bool dragging = (work_.flags & kLeft) || ((work_.flags & kMiddle) && lent_.Active());
+    if (!dragging || !dragging_)
+        return;
+    if (!event.SamePlace(work_.last))
+        work_.flags |= kMoved;
+    dragging_->Drag(event);
+    work_.last = event;
 }
 
 void CanvasController::MouseUp(MouseButton button, const PointerEvent &input)
 {
-    const uint16_t flag = button == MouseButton::Left ? input_flag::kLeft : button == MouseButton::Middle ? input_flag::kMiddle : 0;
-    if (!(flags_ & flag))
+    const uint16_t flag = button == MouseButton::Left ? kLeft : button == MouseButton::Middle ? kMiddle : kRight;
+    if (!(work_.flags & flag))
         return;
     const PointerEvent event = Offset(input);
-    const ToolMode tool = modes_.Current();
-    float x, y;
-    ToPaper(event, x, y);
-    stroke_.Up(x, y);
-    // A click with the turning tool sets the view upright again.
-    if (tool.group == tool_group::kView && tool.subMode == sub_mode::kRotate && !(flags_ & input_flag::kMoved))
-        window_.Rotate(0);
+    if (dragging_ && flag != kRight && !(work_.flags & kConsumed))
+        dragging_->Release(event);
     EndDrag();
-    flags_ &= uint16_t(~(flag | input_flag::kPressed));
+    work_.flags &= uint16_t(~(flag | kPressed | kConsumed));
+}
+
+void CanvasController::ToolChanged(const PointerEvent &at)
+{
+    const uint8_t group = modes_.Current().group;
+    if (group == groupInUse_)
+        return;
+    ToolHandler &left = Handler(groupInUse_);
+    if (dragging_ == &left && (work_.flags & (kLeft | kMiddle)) && !(work_.flags & kConsumed))
+        left.Release(Offset(at));
+    left.Cancel();
+    if (dragging_ == &left)
+        EndDrag();
+    work_.flags &= uint16_t(~(kButtons | kPressed | kMoved | kConsumed | kClickFigure));
+    groupInUse_ = group;
 }
 
 void CanvasController::Key(CanvasKey key, uint8_t, bool autoRepeat)
 {
     if (autoRepeat)
         return;
+    TPaper &paper = work_.paper;
     switch (key) {
     case CanvasKey::ZoomIn:
     case CanvasKey::ZoomOut:
-        window_.ZoomAtCentre(key == CanvasKey::ZoomIn);
+        work_.window.ZoomAtCentre(key == CanvasKey::ZoomIn);
         return;
     case CanvasKey::Backspace:
-    case CanvasKey::Delete: {
+    case CanvasKey::Delete:
         if (!EditAllowed())
             return;
-        const CMaskData *mask = paper_.CurrentMask();
-        if (paper_.selectionEnabled && mask && mask->IsPresent())
-            paper_.EraseSelection(image_, pen_, true);
+        if (work_.SelectionHasContent())
+            paper.EraseSelection(work_.image, work_.pen, true);
         else
-            paper_.ClearLayer(image_, paper_.ActiveLayerIndex(), true);
+            paper.ClearLayer(work_.image, paper.ActiveLayerIndex(), true);
         return;
-    }
     case CanvasKey::Insert:
         if (EditAllowed())
-            paper_.FillLayer(image_, pen_, pen_.color(), true);
+            paper.FillLayer(work_.image, work_.pen, work_.pen.color(), true);
         return;
-    case CanvasKey::Escape: {
-        const ToolMode tool = modes_.Current();
-        if (!(flags_ & (input_flag::kLeft | input_flag::kMiddle)) || tool.group != tool_group::kView)
+    case CanvasKey::ToggleSelectionEnabled:
+    case CanvasKey::ToggleSelectionShown: {
+        if (!EditAllowed())
             return;
-        if (tool.subMode == sub_mode::kRotate)
-            window_.Rotate(startDegrees_);
-        CancelDrag();
+        const bool enabled = key == CanvasKey::ToggleSelectionEnabled;
+        const uint8_t bit = enabled ? UndoPaper::kSelectionEnabled : UndoPaper::kSelectionVisible;
+        const int32_t on = (paper.SelectionFlags() & bit) ? 0 : 1;
+        paper.MaskCommand(enabled ? events::PacketId::EnableSelection : events::PacketId::ShowSelection,
+                          {uint16_t(paper.Masks().CurrentIndex()), 0, on, 0}, true);
+        return;
+    }
+    case CanvasKey::Escape:
+    case CanvasKey::Space: {
+        ToolHandler &tool = dragging_ ? *dragging_ : Handler(modes_.Current().group);
+        if (tool.Key(key))
+            CancelDrag();
         return;
     }
     case CanvasKey::Other:
         return;
     }
 }
+
+std::vector<ToolOverlay> CanvasController::Overlays() const
+{
+    std::vector<ToolOverlay> overlays;
+    for (const std::unique_ptr<ToolHandler> &handler : handlers_)
+        if (ToolOverlay overlay = handler->Overlay(); !overlay.points.empty())
+            overlays.push_back(std::move(overlay));
+    return overlays;
+}
+
+SPoint CanvasController::SelectionShift() const { return Handler(tool_group::kMove).SelectionShift(); }
 
 } // namespace pv

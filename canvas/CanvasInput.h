@@ -18,9 +18,23 @@ struct PointerEvent {
     float pressure = 1;     // 0..1; a mouse presses fully
     uint8_t modifiers = 0;  // modifier::k...
     bool tablet = false;    // from the stylus, which auto-scrolling cannot move
+
+    bool SamePlace(const PointerEvent &other) const { return x == other.x && y == other.y; }
 };
 
-// The keys the canvas itself answers; everything else goes to the tool.
-enum class CanvasKey { Backspace, Delete, Insert, ZoomIn, ZoomOut, Escape, Other };
+// The keys the canvas answers; Space and Escape also go to the tool in use (a figure ends or
+// is given up), everything else goes nowhere.
+enum class CanvasKey {
+    Backspace,
+    Delete,
+    Insert,
+    ZoomIn,
+    ZoomOut,
+    Escape,
+    Space,
+    ToggleSelectionEnabled, // Ctrl+Shift+E
+    ToggleSelectionShown,   // Ctrl+Shift+H
+    Other
+};
 
 } // namespace pv

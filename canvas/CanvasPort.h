@@ -1,11 +1,26 @@
 // CanvasPort: what the canvas controller asks of its window — the client size, whether a
 // recording is being replayed into it, a beep, zooming, scrolling and turning the view (the
-// window keeps the scroll positions), the pointer, and telling the pen window.
+// window keeps the scroll positions), the pointer, the overlays it draws over the paper, and
+// what the tools hand to the program's other windows: the pen's colours, the option window's
+// texts, the pointer's position, the gradation to apply and the text tool's place.
 #pragma once
 
+#include "raster/ImageRect.h"
+
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace pv {
+
+class CGradObj;
+
+// The option window's two lines, and the swatch of the colour they describe.
+struct OptionTexts {
+    std::string first, second;
+    std::optional<uint32_t> swatch; // 0x00RRGGBB
+    bool operator==(const OptionTexts &) const = default;
+};
 
 class CanvasPort {
 public:
@@ -27,6 +42,18 @@ public:
     virtual void MoveCursorBy(float dx, float dy) = 0;
     // The pen changed from the canvas (its radius dragged); the pen window shows it.
     virtual void PenChanged() = 0;
+    // The colour (0x00RRGGBB) as the pen's main colour, or as its second one.
+    virtual void PickColour(uint32_t colour, bool second) = 0;
+    virtual void ShowOptions(const OptionTexts &texts) = 0;
+    // The paper pixel under the pointer, for the status display.
+    virtual void ShowPointer(SPoint paper) = 0;
+    // The tool's overlay (a figure's outline) or the selection's place on screen changed.
+    virtual void OverlayChanged() = 0;
+    // The gradation entry the gradation tool applies; null when there is none.
+    virtual const CGradObj *CurrentGradation() const = 0;
+    // The text tool was clicked at a point of the active layer: its window opens there, to
+    // draw on the layer or into the selection.
+    virtual void PlaceText(SPoint layerPoint, bool intoSelection) = 0;
 };
 
 } // namespace pv

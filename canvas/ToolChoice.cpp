@@ -33,7 +33,7 @@ bool IsMagicWand(ToolMode mode)
 
 } // namespace
 
-std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situation, ToolQuery query)
+std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situation)
 {
     const bool shift = situation.modifiers & modifier::kShift, ctrl = situation.modifiers & modifier::kCtrl;
     const bool alt = situation.modifiers & modifier::kAlt, space = situation.modifiers & modifier::kSpace;
@@ -49,14 +49,14 @@ std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situ
     }
     if (alt)
         return ToolMode{kView, ctrl ? kPenRadius : kRotate};
-    if (!ctrl && !shift && query == ToolQuery::Cursor && current.group == kSelection && situation.overSelectedPixel)
+    if (!ctrl && !shift && current.group == kSelection && situation.overSelectedPixel)
         return ToolMode{kMove, kMoveSelection};
     return std::nullopt;
 }
 
 CursorId CursorFor(ToolMode current, const ToolSituation &situation)
 {
-    const ToolMode mode = ModifierTool(current, situation, ToolQuery::Cursor).value_or(current);
+    const ToolMode mode = ModifierTool(current, situation).value_or(current);
     const bool shift = situation.modifiers & modifier::kShift, ctrl = situation.modifiers & modifier::kCtrl;
     if (mode.group == kZoom)
         return mode.subMode == kZoomIn ? CursorId::Plus : CursorId::Minus;

@@ -17,12 +17,10 @@ struct ToolSituation {
     bool overSelectedPixel = false;   // the pointer is over a selected pixel
 };
 
-// A left press borrows a tool only through the modifiers; the cursor also shows that a drag
-// inside the selection would move it.
-enum class ToolQuery { Press, Cursor };
-
-// The tool the held modifiers lend in place of current; nothing when they lend none.
-std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situation, ToolQuery query);
+// The tool the held modifiers lend in place of current for a left press (and show as the
+// cursor); nothing when they lend none. In the selection group a press on a selected pixel
+// without Shift or Ctrl moves the selection, as its cursor says.
+std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situation);
 
 // The cursor for the current tool, or for the one the modifiers lend.
 CursorId CursorFor(ToolMode current, const ToolSituation &situation);

@@ -37,20 +37,25 @@ void TPaper::Recompose(SEdgeRect rect, bool withGrid)
 {
     if (!ClipToPaper(rect, width_, height_) || !composite_.IsValid())
         return;
-    // The region lists are rebuilt on first use; bring them up to date here, so the workers
-    // below only read them.
-    for (int32_t i = 0; i < layers_->Count(); ++i)
-        if (const CBlockVMTC *image = layers_->At(i)->Image())
-            image->Regions();
+    PrepareRegions();
     ComposeThroughStage(host_.Pool(), composite_, Extent(rect), 0xFF000000 | paperColour_,
-                        [this](TMTC &stage, SExtent block) { ComposeLayers(stage, block); });
+                        [this](TMTC &stage, SExtent block) { ComposeLayers(stage, block, 0, layers_->Count()); });
     if (withGrid && gridVisible)
         DrawGrid(rect);
 }
 
-void TPaper::ComposeLayers(TMTC &stage, SExtent block) const
+void TPaper::PrepareRegions() const
 {
-    for (int32_t i = 0; i < layers_->Count(); ++i) {
+    // The region lists are rebuilt on first use; bring them up to date here, so the workers
+    // composing only read them.
+    for (int32_t i = 0; i < layers_->Count(); ++i)
+        if (const CBlockVMTC *image = layers_->At(i)->Image())
+            image->Regions();
+}
+
+void TPaper::ComposeLayers(TMTC &stage, SExtent block, int32_t first, int32_t end) const
+{
+    for (int32_t i = std::max(first, 0); i < std::min(end, layers_->Count()); ++i) {
         const CLayerData &layer = *layers_->At(i);
         if (!layer.visible || layer.opacity == 0 || !layer.Image())
             continue;
@@ -72,7 +77,7 @@ bool TPaper::ComposeVisible(TMTC &into) const
             return false;
     }
     into.Fill(0xFF000000 | paperColour_);
-    ComposeLayers(into, {0, 0, width_, height_});
+    ComposeLayers(into, {0, 0, width_, height_}, 0, layers_->Count());
     return true;
 }
 

@@ -106,13 +106,14 @@ void TPaper::MasksChanged()
     host_.RefreshSelectionWindow();
 }
 
-std::vector<SAntPixel> TPaper::AntPixels(int32_t clientW, int32_t clientH, SEdgeRect clip) const
+std::vector<SAntPixel> TPaper::AntPixels(int32_t clientW, int32_t clientH, SEdgeRect clip, SPoint shift) const
 {
     const double zoom = view.ZoomFactor();
     const SAntView antView = view.Rotated()
                                  ? MakeAntView(zoom, std::cos(view.Angle()), std::sin(view.Angle()), view.CentreX(),
-                                               view.CentreY(), clientW / 2, clientH / 2)
-                                 : MakeAntView(zoom, 1, 0, view.originX, view.originY, view.windowOffsetX, view.windowOffsetY);
+                                               view.CentreY(), clientW / 2 + shift.x, clientH / 2 + shift.y)
+                                 : MakeAntView(zoom, 1, 0, view.originX, view.originY, view.windowOffsetX + shift.x,
+                                               view.windowOffsetY + shift.y);
     return pv::AntPixels(ants_, antView, clip);
 }
 

@@ -204,12 +204,21 @@ public:
     // mask when some pixel comes out above 1; otherwise nothing changes.
     bool ColorRangeSelect(std::span<const SColorRangeEntry> entries, ColorRangeTarget target, bool record);
     // The selection's outline as the window draws it: the device pixels inside clip for a
-    // client area of that size, and one animation tick.
-    std::vector<SAntPixel> AntPixels(int32_t clientW, int32_t clientH, SEdgeRect clip) const;
+    // client area of that size (shifted by `shift` window pixels while the selection is
+    // dragged), and one animation tick.
+    std::vector<SAntPixel> AntPixels(int32_t clientW, int32_t clientH, SEdgeRect clip, SPoint shift = {}) const;
     bool HasAnts() const { return ants_.HasOutline(); }
     void AdvanceAnts() { ants_.Advance(); }
     // The visible layers over the paper colour, at paper size.
     bool ComposeVisible(TMTC &into) const;
+
+    // ---- a layer dragged across the window (PaperLayerDrag.cpp). The visible layers below
+    // `layer` are composed once over the paper colour for a paper rectangle (cut to the paper
+    // here); then each drag step composes only the layer and those above it over them into
+    // the composite, and shows the rectangle (all layers are composed without `below`, or when
+    // it does not match). False when the rectangle misses the paper or memory runs short.
+    bool ComposeBelow(int32_t layer, SEdgeRect &rect, TMTC &below) const;
+    void RecomposeOver(const TMTC *below, SEdgeRect belowRect, int32_t layer);
 
     // ---- fills of the active layer through the pen (PaperFills.cpp), recorded after they
     // succeed. A seed fill's channel, or a recorded one, is painted like a pencil's coverage.
@@ -481,8 +490,11 @@ private:
     void RefreshAfterStep(TFlowImage &image, UndoKind kind, int32_t layerIndex, SEdgeRect rect);
     void DrawGrid(SEdgeRect rect);
     void RenderSquare(SEdgeRect square, int32_t clientW, int32_t clientH);
-    // The visible layers composed over what the stage holds for a paper block at its (0, 0).
-    void ComposeLayers(TMTC &stage, SExtent block) const;
+    // Before layers are composed on several threads.
+    void PrepareRegions() const;
+    // The visible layers first..end-1 composed over what the stage holds for a paper block at
+    // its (0, 0).
+    void ComposeLayers(TMTC &stage, SExtent block, int32_t first, int32_t end) const;
 
     PaperHost &host_;
     DabEngine engine_ = DabEngine::Current;

@@ -5,6 +5,7 @@
 #include "ColourWindow.h"
 #include "LayerWindow.h"
 #include "NewPictureDialog.h"
+#include "OptionWindow.h"
 #include "PaletteWindow.h"
 #include "PenWindow.h"
 #include "PreviewWindow.h"
@@ -15,6 +16,7 @@
 
 #include "app/ExtensionClass.h"
 #include "fileio/ClipboardRecords.h"
+#include "canvas/OptionLines.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "raster/PixelMath.h"
@@ -30,6 +32,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,19 +66,17 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     pen_.SetColor(SwapRedBlue(uint32_t(session_.profile.fgCol)) & 0xFFFFFF);
     pen_.SetSubColor(SwapRedBlue(uint32_t(session_.profile.bgCol)) & 0xFFFFFF);
     gradations_.CreateDefaultSet(session_.profile.TwoColourGradation());
+    gradations_.FollowPenColours(pen_.color(), pen_.subColor());
     recent_.Load(session_.Store());
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
-    // The tool windows in the order of their ids' owners: tools, pen, preview, palette, layers,
-    // colour.
-    tools_ = new ToolWindow(this, modes_, session_.texts, [this] {
-        for (QMdiSubWindow *sub : area_->subWindowList())
-            if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
-                canvas->ToolChanged();
-    });
+    // The tool windows in the order of their ids' owners: tools, pen, options, preview,
+    // palette, layers, colour.
+    tools_ = new ToolWindow(this, modes_, session_.texts, [this] { ToolChosen(); });
     addDockWidget(Qt::LeftDockWidgetArea, tools_);
+    options_ = new OptionWindow(this, modes_, session_.profile, session_.texts, [this] { ToolChosen(); });
     const LanguageTable &texts = session_.texts;
     penWindow_ = new PenWindow(
         this, pen_, session_.Store(),
@@ -85,6 +86,7 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         },
         PenTexts([&texts](std::string_view id, std::string_view builtIn) { return texts.Text(id, builtIn); }));
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
+    addDockWidget(Qt::LeftDockWidgetArea, options_);
     preview_ = new PreviewWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, preview_);
     palette_ = new PaletteWindow(this, colours_);
@@ -100,9 +102,12 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     }
     layoutRestored_ = RestoreToolWindows(*this, toolWindows, session_.profile, session_.Store());
     colours_.onChange = [this](CColorMngr::Which) {
+        gradations_.FollowPenColours(pen_.color(), pen_.subColor());
         colourWindow_->Refresh();
         palette_->Refresh();
     };
+    pointer_ = new QLabel(this);
+    statusBar()->addPermanentWidget(pointer_);
     tabletBridge_ = std::make_unique<TabletBridge>([this] { return ActiveCanvas(); }, pen_, *penWindow_);
     tablet_ = std::make_unique<TabletState>(*tabletBridge_);
     qApp->installEventFilter(new TabletProximity(this, *tablet_));
@@ -126,11 +131,21 @@ std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
     return {
         {0, tools_, &p.toolWinX, &p.toolWinY},
         {1, penWindow_, &p.penWinX, &p.penWinY},
+        {4, options_, &p.ctrlWinX, &p.ctrlWinY, nullptr, nullptr, &p.ctrlWinVis},
         {2, layers_, &p.layerWinX, &p.layerWinY, &p.layerWinW, &p.layerWinH, &p.layerWinVis},
         {5, preview_, &p.previewWinX, &p.previewWinY, &p.previewWinW, &p.previewWinH, &p.previewWinVis},
         {6, colourWindow_, &p.gcolWinX, &p.gcolWinY, nullptr, nullptr, &p.gcolWinVis},
         {9, palette_, &p.palWinX, &p.palWinY, nullptr, nullptr, &p.palWinVis},
     };
+}
+
+void ShellWindow::ToolChosen()
+{
+    for (QMdiSubWindow *sub : area_->subWindowList())
+        if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
+            canvas->ToolChanged();
+    tools_->Refresh();
+    options_->Refresh();
 }
 
 QString ShellWindow::Text(const char *id, const char *builtIn) const
@@ -149,7 +164,7 @@ void ShellWindow::ShowAsKept()
 CanvasContext ShellWindow::Context()
 {
     const CAppProfile &p = session_.profile;
-    return {pen_, messages_, modes_, ChooseThreadCount(p.threads), p.mouseMBtnFunc, p.useAutoScroll,
+    return {pen_, messages_, modes_, p, ChooseThreadCount(p.threads),
             [this](std::string_view title) { return session_.texts.Message(title); }};
 }
 
@@ -224,6 +239,7 @@ void ShellWindow::UpdateActions()
     for (const ActionRow &row : Actions())
         actions_[row.id]->setEnabled(Enabled(row.rule, state));
     tools_->Refresh();
+    options_->Refresh();
 }
 
 void ShellWindow::Run(ActionId id)
@@ -305,6 +321,14 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
     canvas->tabletInput = [this](const QTabletEvent &event) { tablet_->Feed(SampleOf(event)); };
     canvas->penChanged = [this] { penWindow_->Refresh(); };
+    canvas->colourPicked = [this](uint32_t colour, bool second) {
+        colours_.Set(second ? CColorMngr::kSubColor : CColorMngr::kColor, colour);
+    };
+    canvas->optionsShown = [this](const OptionTexts &texts) { options_->ShowTexts(texts); };
+    canvas->pointerShown = [this](SPoint paper) { pointer_->setText(FromUtf8(PixelPositionLine(paper.x, paper.y))); };
+    canvas->gradation = [this]() -> const CGradObj * {
+        return gradations_.Current() >= 0 ? &gradations_.Entry(gradations_.Current()) : nullptr;
+    };
     canvas->previewChanged = [this, canvas] {
         if (canvas == ActiveCanvas())
             preview_->Changed();

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 
@@ -39,6 +40,7 @@ class PaletteWindow;
 class PenWindow;
 class PreviewWindow;
 class MessageHost;
+class OptionWindow;
 class ToolWindow;
 struct CanvasContext;
 struct ToolWindowSlot;
@@ -79,6 +81,8 @@ private:
     void AddCanvas(CanvasWindow *canvas, QSize size);
     void SaveRecording(CanvasWindow &canvas);
     CanvasContext Context();
+    // Every canvas window hears that the tool changed; the tool windows show it.
+    void ToolChosen();
     // The tool windows with their client ids and their fields in the settings.
     std::vector<ToolWindowSlot> ToolWindows();
     // The window showing the file: one that shows it already (after asking whether to discard
@@ -122,6 +126,8 @@ private:
     bool clipboardPicture_ = false;
     QMenu *recentMenu_ = nullptr;
     ToolWindow *tools_ = nullptr;
+    OptionWindow *options_ = nullptr;
+    QLabel *pointer_ = nullptr; // the pointer's paper pixel, in the status bar
     QMdiArea *area_ = nullptr;
     LayerWindow *layers_ = nullptr;
     PenWindow *penWindow_ = nullptr;

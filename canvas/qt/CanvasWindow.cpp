@@ -2,6 +2,7 @@
 #include "CanvasWindow.h"
 
 #include "BottomUpImage.h"
+#include "FigureOverlay.h"
 
 #include "canvas/FileCommands.h"
 #include "events/EventFileIo.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QWheelEvent>
@@ -29,6 +31,9 @@ namespace pv {
 namespace {
 
 constexpr QRgb kBackground = 0xFF808080;
+constexpr int kAntStepMs = 30;
+// Beyond this many rectangles a damaged region is painted as its bounding box.
+constexpr int kMostPaintedRects = 64;
 
 uint8_t ModifiersOf(Qt::KeyboardModifiers keys)
 {
@@ -74,10 +79,10 @@ CanvasWindow::CanvasWindow(const CanvasContext &context)
     paper_ = TPaper::CreatePaper(*this, 8, pen_);
     if (paper_) {
         paper_->view.backdrop = kBackground & 0xFFFFFF;
-        controller_ = std::make_unique<CanvasController>(*paper_, image_, pen_, *this, &modes_);
-        controller_->middleButtonChoice = context.middleButtonChoice;
-        controller_->autoScroll = context.autoScroll;
+        controller_ = std::make_unique<CanvasController>(*paper_, image_, pen_, *this, context.settings, &modes_);
     }
+    antTimer_.setInterval(kAntStepMs);
+    QObject::connect(&antTimer_, &QTimer::timeout, this, [this] { MarchAnts(); });
 }
 
 CanvasWindow::~CanvasWindow() = default;
@@ -429,18 +434,99 @@ void CanvasWindow::ShowCursor(QPointF at)
 void CanvasWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), QColor::fromRgb(kBackground));
-    if (!paper_)
+    if (!paper_) {
+        painter.fillRect(event->rect(), QColor::fromRgb(kBackground));
         return;
-    // The paper rectangle under the damaged part of the window.
-    const PaintJob job = paper_->PaintRect(PaperRectOf(event->rect()), ClientWidth(), ClientHeight());
-    const QRect target(job.window.left, job.window.top, job.window.right - job.window.left, job.window.bottom - job.window.top);
-    if (job.source == PaintJob::Source::Composite) {
-        const QRect source(job.paper.left, job.paper.top, job.paper.right - job.paper.left, job.paper.bottom - job.paper.top);
-        PaintBottomUp(painter, paper_->Composite(), target, source);
-    } else if (job.source == PaintJob::Source::ViewImage) {
-        PaintBottomUp(painter, paper_->ViewImage(), target, target);
     }
+    const bool antsShown = AntsShown();
+    if (antsShown)
+        ants_.Trace(*paper_, ClientWidth(), ClientHeight(), event->rect(), controller_->SelectionShift());
+    else
+        ants_.Clear();
+    // A step of the ants' march repaints only pixels the ants cover: they are all the paint.
+    if (antsShown && ants_.Cover(event->region())) {
+        ants_.Paint(painter);
+        return;
+    }
+    const QRegion &region = event->region();
+    const auto paintPaper = [&](const QRect &rect) {
+        painter.fillRect(rect, QColor::fromRgb(kBackground));
+        // The paper rectangle under the damaged part of the window.
+        const PaintJob job = paper_->PaintRect(PaperRectOf(rect), ClientWidth(), ClientHeight());
+        const QRect target(job.window.left, job.window.top, job.window.right - job.window.left, job.window.bottom - job.window.top);
+        painter.save();
+        painter.setClipRect(rect);
+        if (job.source == PaintJob::Source::Composite) {
+            const QRect source(job.paper.left, job.paper.top, job.paper.right - job.paper.left, job.paper.bottom - job.paper.top);
+            PaintBottomUp(painter, paper_->Composite(), target, source);
+        } else if (job.source == PaintJob::Source::ViewImage) {
+            PaintBottomUp(painter, paper_->ViewImage(), target, target);
+        }
+        painter.restore();
+    };
+    if (region.rectCount() <= kMostPaintedRects)
+        for (const QRect &rect : region)
+            paintPaper(rect);
+    else
+        paintPaper(region.boundingRect());
+    const std::vector<ToolOverlay> figures = controller_->Overlays();
+    PaintFigures(painter, figures, PaperOutline());
+    // Whatever is drawn over the paper now is what the next change must repaint.
+    overlayShown_ += FigureRegion(figures);
+    if (antsShown) {
+        ants_.Paint(painter);
+        overlayShown_ += ants_.Region();
+    }
+}
+
+QPolygonF CanvasWindow::PaperOutline() const
+{
+    QPolygonF outline;
+    const float w = float(paper_->Width()), h = float(paper_->Height());
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}}) {
+        paper_->view.PaperToWindow(ClientWidth(), ClientHeight(), x, y);
+        outline << QPointF(x, y);
+    }
+    return outline;
+}
+
+bool CanvasWindow::AntsShown() const
+{
+    return paper_ && paper_->HasAnts() && (paper_->SelectionFlags() & UndoPaper::kSelectionVisible);
+}
+
+QRegion CanvasWindow::OverlayRegion()
+{
+    QRegion region = FigureRegion(controller_->Overlays());
+    if (AntsShown()) {
+        ants_.Trace(*paper_, ClientWidth(), ClientHeight(), viewport()->rect(), controller_->SelectionShift());
+        region += ants_.Region();
+    }
+    return region;
+}
+
+void CanvasWindow::RefreshOverlay()
+{
+    if (!controller_)
+        return;
+    const QRegion now = OverlayRegion();
+    viewport()->update(overlayShown_ + now);
+    overlayShown_ = now;
+    if (AntsShown() && !antTimer_.isActive())
+        antTimer_.start();
+    else if (!AntsShown())
+        antTimer_.stop();
+}
+
+void CanvasWindow::MarchAnts()
+{
+    if (!AntsShown()) {
+        antTimer_.stop();
+        return;
+    }
+    paper_->AdvanceAnts();
+    ants_.Trace(*paper_, ClientWidth(), ClientHeight(), viewport()->rect(), controller_->SelectionShift());
+    viewport()->update(ants_.Region());
 }
 
 void CanvasWindow::resizeEvent(QResizeEvent *event)
@@ -531,8 +617,25 @@ void CanvasWindow::mousePressEvent(QMouseEvent *event)
 void CanvasWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() == Qt::NoButton)
-        return ShowCursor(event->position());
+        ShowCursor(event->position());
     controller_->MouseMove(PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
+}
+
+void CanvasWindow::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
+                               : event->button() == Qt::MiddleButton ? MouseButton::Middle
+                                                                     : MouseButton::Left;
+    controller_->DoubleClick(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
+    if (stepMayHaveEnded)
+        stepMayHaveEnded();
+}
+
+void CanvasWindow::ToolChanged()
+{
+    const QPointF at = viewport()->mapFromGlobal(QCursor::pos());
+    controller_->ToolChanged(PointerOf(at, QGuiApplication::keyboardModifiers(), 1, spaceHeld_));
+    ShowCursor(at);
 }
 
 void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
@@ -593,15 +696,22 @@ void CanvasWindow::keyReleaseEvent(QKeyEvent *event)
 void CanvasWindow::keyPressEvent(QKeyEvent *event)
 {
     // Qt reports no Space modifier: the window keeps it, as the other keys are kept for it.
+    // Space also finishes a figure built click by click.
     if (event->key() == Qt::Key_Space) {
         spaceHeld_ = true;
         ShowCursor(viewport()->mapFromGlobal(QCursor::pos()));
+        controller_->Key(CanvasKey::Space, ModifiersOf(event->modifiers()), event->isAutoRepeat());
+        if (stepMayHaveEnded)
+            stepMayHaveEnded();
         return event->accept();
     }
     ShowCursor(viewport()->mapFromGlobal(QCursor::pos()));
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool ctrlShift = ctrl && (event->modifiers() & Qt::ShiftModifier);
     CanvasKey key = CanvasKey::Other;
     switch (event->key()) {
+    case Qt::Key_E: key = ctrlShift ? CanvasKey::ToggleSelectionEnabled : CanvasKey::Other; break;
+    case Qt::Key_H: key = ctrlShift ? CanvasKey::ToggleSelectionShown : CanvasKey::Other; break;
     case Qt::Key_Backspace: key = CanvasKey::Backspace; break;
     case Qt::Key_Delete: key = CanvasKey::Delete; break;
     case Qt::Key_Insert: key = CanvasKey::Insert; break;

@@ -1,7 +1,8 @@
 // CanvasWindow: the window of one picture inside the main window's work area. It owns the
 // paper and its work image, shows the paper's composite (or its view image when zoomed out
-// smoothly or turned), scrolls with margins around the paper, and hands mouse, tablet and key
-// input to the canvas controller. It is the paper's host and the controller's port.
+// smoothly or turned) with the figure a tool is drawing and the selection's marching ants over
+// it, scrolls with margins around the paper, and hands mouse, tablet and key input to the
+// canvas controller. It is the paper's host and the controller's port.
 #pragma once
 
 #include "canvas/CanvasController.h"
@@ -10,10 +11,12 @@
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
 #include "platform/Workers.h"
+#include "SelectionAnts.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QTimer>
 
 #include <functional>
@@ -29,9 +32,8 @@ struct CanvasContext {
     TStroke &pen;
     MessageHost &messages;
     CModeMngr &modes;
+    const CAppProfile &settings;
     int threads = 1;
-    int32_t middleButtonChoice = 0;
-    bool autoScroll = false;
     // A playback title in the program's language.
     std::function<std::string(std::string_view)> titleText = [](std::string_view text) { return std::string(text); };
 };
@@ -70,6 +72,14 @@ public:
     std::function<void()> stepMayHaveEnded;
     // Told when the pen changed from the canvas (the pen window follows).
     std::function<void()> penChanged;
+    // What the tools hand to the program's other windows: a colour picked as the pen's main or
+    // second colour, the option window's lines, the pointer's paper pixel, the text tool's place.
+    std::function<void(uint32_t colour, bool second)> colourPicked;
+    std::function<void(const OptionTexts &)> optionsShown;
+    std::function<void(SPoint paper)> pointerShown;
+    std::function<void(SPoint layerPoint, bool intoSelection)> textPlaced;
+    // The gradation entry the gradation tool applies.
+    std::function<const CGradObj *()> gradation;
     // Where tablet events go when the application's tablet state machine takes them; without
     // one the window draws them itself.
     std::function<void(const QTabletEvent &)> tabletInput;
@@ -90,8 +100,8 @@ public:
     void StopRecording(const std::function<void()> &saveEvents);
     // Back to 100 %, the paper's centre in the middle.
     void ZoomCancel();
-    // The tool window chose another tool: the cursor follows it.
-    void ToolChanged() { ShowCursor(viewport()->mapFromGlobal(QCursor::pos())); }
+    // The tool window chose another tool: a drag of the one before ends, the cursor follows.
+    void ToolChanged();
     float Degrees() const { return paper_->view.Rotated() ? paper_->view.Degrees() : 0; }
     bool Smooth() const { return smoothSuspended_ ? smoothChosen_ : paper_->view.smooth; }
     void SetSmooth(bool smooth);
@@ -114,7 +124,8 @@ public:
         if (layersChanged)
             layersChanged();
     }
-    void RefreshSelectionWindow() override {}
+    // The selection changed: its ants follow.
+    void RefreshSelectionWindow() override { RefreshOverlay(); }
     void RefreshPreviewWindow() override
     {
         if (previewChanged)
@@ -141,6 +152,28 @@ public:
         if (penChanged)
             penChanged();
     }
+    void PickColour(uint32_t colour, bool second) override
+    {
+        if (colourPicked)
+            colourPicked(colour, second);
+    }
+    void ShowOptions(const OptionTexts &texts) override
+    {
+        if (optionsShown)
+            optionsShown(texts);
+    }
+    void ShowPointer(SPoint paper) override
+    {
+        if (pointerShown)
+            pointerShown(paper);
+    }
+    void OverlayChanged() override { RefreshOverlay(); }
+    const CGradObj *CurrentGradation() const override { return gradation ? gradation() : nullptr; }
+    void PlaceText(SPoint layerPoint, bool intoSelection) override
+    {
+        if (textPlaced)
+            textPlaced(layerPoint, intoSelection);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -149,6 +182,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void tabletEvent(QTabletEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -172,6 +206,16 @@ private:
     void CentreOn(float x, float y);
     // The cursor of the tool in effect at a window point, with the keys held now.
     void ShowCursor(QPointF at);
+    // The figure being drawn or the selection's outline changed: where they were and where
+    // they are now are repainted, and the ants march while there are some to show.
+    void RefreshOverlay();
+    bool AntsShown() const;
+    // The window region the figures and the ants cover now.
+    QRegion OverlayRegion();
+    // One step of the ants' march: only their own pixels are repainted.
+    void MarchAnts();
+    // The paper's edges as the window shows them.
+    QPolygonF PaperOutline() const;
 
     TStroke &pen_;
     MessageHost &messages_;
@@ -194,6 +238,9 @@ private:
     QTimer playTimer_;
     QElapsedTimer playClock_;
     int64_t lastTitleMs_ = -1000;
+    SelectionAnts ants_;
+    QTimer antTimer_;
+    QRegion overlayShown_; // where the figures and the ants were drawn last
 };
 
 } // namespace pv

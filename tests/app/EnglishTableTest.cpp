@@ -73,7 +73,8 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
     // Every text of the pen window, for every kind, asks the table by its id and is English.
     std::set<std::string> known{"captionWarning", "filterPreview", "filterPartPreview", "filterReset", "filterGauss", "filterStrength", "filterBlurMove", "filterAmount", "filterAngle", "filterBlurZoom", "filterCentre", "filterGamma", "filterGammaValue", "filterLevel", "filterInputBlack", "filterInputMiddle", "filterInputWhite", "filterOutputLow", "filterOutputHigh", "filterContrast", "filterBrightness", "filterContrastValue", "filterHLS", "filterHue", "filterSaturation", "filterLightness", "filterPoster", "filterLevels", "filterNoize", "filterNoiseStrength", "filterNoiseMono", "filterMosaic", "newPicture", "newPictureSize", "newPictureDpi", "jpegOptions", "jpegBest", "jpegHigh", "jpegNormal", "jpegLow", "jpegFree", "jpegSmooth", "jpegMono", "jpegProgressive", "jpegSave", "jpegCancel", "colourMain", "colourSecond", "colourExchange", "mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
                                 "paletteWindow", "penSave", "layerOpacity", "layerNew", "layerDuplicate", "layerDelete",
-                                "layerUp", "layerDown", "layerMerge"};
+                                "layerUp", "layerDown", "layerMerge", "optionWindow", "optionRange",
+                                "optionTarget", "optionTargetLayer", "optionTargetShown", "optionAntiAlias"};
     const PenTexts texts([&](std::string_view id, std::string_view builtIn) {
         known.insert(std::string(id));
         return table.Text(id, builtIn);
@@ -102,6 +103,13 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
         known.insert(row.name);
     for (int tool = 0; tool < kToolCount; ++tool)
         known.insert("tool" + std::to_string(tool));
+    // The option window names the figures a tool button offers.
+    for (uint8_t group = 0; group < tool_group::kCount; ++group)
+        for (int32_t subMode = 0; subMode < SubModeCount(group); ++subMode)
+            if (const ToolMode mode{group, subMode}; !SubModeName(mode).empty()) {
+                known.insert(SubModeNameId(mode));
+                EXPECT_NE(SubModeName(mode), table.Text(SubModeNameId(mode), SubModeName(mode))) << SubModeNameId(mode);
+            }
     for (int kind = 0; kind < kPenKindCount; ++kind)
         known.insert("penKind" + std::to_string(kind));
     for (int mode = 0; mode < kLayerModeCount; ++mode)

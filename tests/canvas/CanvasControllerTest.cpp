@@ -2,50 +2,10 @@
 // step and its point cap, modifiers that never start a stroke, a second button ending a
 // stroke as one step, keys that edit only when nothing is being drawn or replayed, the view
 // group's drags and auto-scrolling.
-#include "canvas/CanvasController.h"
-#include "document/PaperHost.h"
-#include "tools/PenKinds.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
+#include "CanvasFixture.h"
 
 namespace pv::test {
 namespace {
-
-class FakeWindow : public CanvasPort {
-public:
-    int32_t ClientWidth() const override { return 200; }
-    int32_t ClientHeight() const override { return 150; }
-    bool Playing() const override { return playing; }
-    void Beep() override { ++beeps; }
-    void ZoomAtCentre(bool in) override { zooms += in ? 1 : -1; }
-    void ZoomAt(float, float, bool in) override { zooms += in ? 1 : -1; }
-    void Pan(float dx, float dy) override { panX += dx, panY += dy; }
-    void Rotate(float to) override { degrees.push_back(to); }
-    void SuspendSmooth(bool suspended) override { smoothSuspended = suspended; }
-    void MoveCursorBy(float dx, float dy) override { cursorX += dx, cursorY += dy; }
-    void PenChanged() override { ++penChanges; }
-    bool playing = false, smoothSuspended = false;
-    int beeps = 0, zooms = 0, penChanges = 0;
-    float panX = 0, panY = 0, cursorX = 0, cursorY = 0;
-    std::vector<float> degrees;
-};
-
-struct Canvas {
-    Canvas() : paper(TPaper::CreatePaper(host, 8, pen))
-    {
-        EXPECT_TRUE(paper && paper->InitPaper("canvas", image, 72, 200, 150, 200, 150));
-        pen.ApplyDefaults(kPenPencil);
-    }
-    int32_t Steps() const { return paper->Events().StepCount(); }
-    HeadlessPaperHost host;
-    TStroke pen;
-    TFlowImage image;
-    std::unique_ptr<TPaper> paper;
-    FakeWindow window;
-};
 
 TEST(StrokeInput, PointsCloserThanTheZoomsMinimumAreDropped)
 {
@@ -92,7 +52,7 @@ TEST(StrokeInput, TheStrokeEndsAtItsPointCap)
 TEST(CanvasController, ASecondButtonEndsTheStrokeAsOneStep)
 {
     Canvas canvas;
-    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window);
+    CanvasController &controller = *canvas.controller;
     const int32_t steps = canvas.Steps();
     controller.MouseDown(MouseButton::Left, {20, 20});
     controller.MouseMove({60, 40});
@@ -109,8 +69,8 @@ TEST(CanvasController, ASecondButtonEndsTheStrokeAsOneStep)
 TEST(CanvasController, ModifiersLendATool)
 {
     Canvas canvas;
-    CModeMngr modes;
-    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window, &modes);
+    CModeMngr &modes = canvas.modes;
+    CanvasController &controller = *canvas.controller;
     const int32_t steps = canvas.Steps();
     // Space: the hand pans for the drag, then the brush is back.
     controller.MouseDown(MouseButton::Left, {50, 50, 1, modifier::kSpace});
@@ -131,7 +91,7 @@ TEST(CanvasController, ModifiersLendATool)
     EXPECT_EQ(CursorId::Hand, controller.Cursor({50, 50, 1, modifier::kSpace}));
     EXPECT_EQ(CursorId::Point2, controller.Cursor({50, 50, 1, 0}));
     // The middle button lends the settings' tool: choice 0 pans.
-    controller.middleButtonChoice = 0;
+    canvas.settings.mouseMBtnFunc = 0;
     controller.MouseDown(MouseButton::Middle, {50, 50, 1, 0});
     controller.MouseMove({40, 55, 1, 0});
     controller.MouseUp(MouseButton::Middle, {40, 55, 1, 0});
@@ -147,7 +107,7 @@ TEST(CanvasController, ModifiersLendATool)
 TEST(CanvasController, KeysEditOnlyWhenNothingIsDrawnOrReplayed)
 {
     Canvas canvas;
-    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window);
+    CanvasController &controller = *canvas.controller;
     const int32_t steps = canvas.Steps();
     controller.MouseDown(MouseButton::Left, {20, 20});
     controller.Key(CanvasKey::Delete, 0, false);
@@ -171,8 +131,8 @@ TEST(CanvasController, TheViewGroupTurnsTheViewAndDragsThePenRadius)
 {
     // The window is 200 x 150, its centre (100, 75).
     Canvas canvas;
-    CModeMngr modes;
-    CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window, &modes);
+    CModeMngr &modes = canvas.modes;
+    CanvasController &controller = *canvas.controller;
     ASSERT_TRUE(modes.SetTool(tool_group::kView, sub_mode::kRotate));
     // A quarter turn of the pointer about the centre turns the view back by 90 degrees.
     controller.MouseDown(MouseButton::Left, {150, 75});
@@ -223,8 +183,8 @@ TEST(CanvasController, ADragLeavingTheWindowScrollsItWhenAutoScrollingIsOn)
     };
     for (const auto &c : cases) {
         Canvas canvas;
-        CanvasController controller(*canvas.paper, canvas.image, canvas.pen, canvas.window);
-        controller.autoScroll = c.on;
+        CanvasController &controller = *canvas.controller;
+        canvas.settings.useAutoScroll = c.on;
         PointerEvent press{100, 75}, out = c.out;
         press.tablet = out.tablet = c.tablet;
         controller.MouseDown(MouseButton::Left, press);

@@ -1,5 +1,5 @@
 // The tool mode manager and the tool in effect: the tool table selected and shown back (keep
-// tools keeping the group's sub-mode), the tools the modifiers lend, lending a tool for a drag
+// tools keeping the group's sub-mode when they show it), the tools the modifiers lend, lending a tool for a drag
 // and giving it back, the middle button's choices, and the canvas cursor.
 #include "app/EnvSettings.h"
 #include "canvas/CModeMngr.h"
@@ -60,17 +60,19 @@ TEST(ModeMngr, ToolsSelectTheirGroupAndSubModeAndAreShownBack)
         {6, kZoomIn, kZoom, kZoomOut, 6},
         {7, kMoveLayer, kMove, kCut, 7},
         {8, kMoveLayerAndSelection, kMove, kMoveLayerAndSelection, 8},
-        {8, kMoveSelection, kMove, kMoveSelection, 16},
+        {8, kMoveSelection, kMove, kMoveLayer, 8}, // moving the selection has no button of its own
         {9, 0, kEyedropper, 0, 9},
         {10, kPolygon, kFigureStroke, kPolygon, 10},
         {11, kEllipse, kFigureFill, kEllipse, 11},
         {12, kPolyline, kFigureStroke, kPolyline, 12},
-        {12, kRectangle, kFigureStroke, kRectangle, 10},
+        {12, kRectangle, kFigureStroke, kStraightLine, 12},
         {13, kRectangle, kFigureFill, kFreehand, 13},
         {14, kTextInSelection, kText, kTextOnLayer, 14},
         {15, kTextOnLayer, kText, kTextInSelection, 15},
-        {16, kFreehand, kSelection, kFreehand, 16},
-        {17, kPolygon, kSelection, kPolygon, 16}, // never shown as itself
+        {16, kFreehand, kSelection, kRectangle, 16},
+        {16, kEllipse, kSelection, kEllipse, 16},
+        {17, kPolygon, kSelection, kPolygon, 17},
+        {17, kRectangle, kSelection, kPolygon, 17},
         {18, kFloodFill, kFill, kMagicWand, 18},
         {19, kMoveLayer, kMove, kGradation, 19},
         {20, kCut, kMove, kCrop, 20},
@@ -142,37 +144,35 @@ TEST(TemporaryTool, ModifiersLendTheirTool)
         ToolMode current;
         uint8_t modifiers;
         bool selectionPresent, overSelectedPixel;
-        ToolQuery query;
         std::optional<ToolMode> lent;
     } cases[] = {
-        {"nothing held", brush, 0, false, false, ToolQuery::Press, none},
-        {"Space", brush, kSpace, false, false, ToolQuery::Press, pan},
-        {"Space+Ctrl", brush, kSpace | kCtrl, false, false, ToolQuery::Press, zoomIn},
-        {"Space+Ctrl+Alt", brush, kSpace | kCtrl | kAlt, false, false, ToolQuery::Press, zoomOut},
-        {"Space+Alt", brush, kSpace | kAlt, false, false, ToolQuery::Press, pan},
-        {"Alt", brush, kAlt, false, false, ToolQuery::Press, ToolMode{kView, kRotate}},
-        {"Alt+Ctrl", brush, kAlt | kCtrl, false, false, ToolQuery::Press, ToolMode{kView, kPenRadius}},
-        {"Ctrl alone", brush, kCtrl, false, false, ToolQuery::Press, none},
-        {"Shift", brush, kShift, false, false, ToolQuery::Press, eyedropper},
-        {"Shift+Space", brush, kShift | kSpace, false, false, ToolQuery::Press, eyedropper},
-        {"Shift+Alt", brush, kShift | kAlt, false, false, ToolQuery::Press, ToolMode{kView, kRotate}},
-        {"Shift in the selection group", selection, kShift, true, false, ToolQuery::Press, none},
-        {"Shift, wand with a selection", wand, kShift, true, false, ToolQuery::Press, none},
-        {"Shift, wand without a selection", wand, kShift, false, false, ToolQuery::Press, eyedropper},
-        {"Shift, flood fill with a selection", floodFill, kShift, true, false, ToolQuery::Press, eyedropper},
-        {"Ctrl, zoom in", zoomIn, kCtrl, false, false, ToolQuery::Press, zoomOut},
-        {"Ctrl, zoom out", zoomOut, kCtrl, false, false, ToolQuery::Press, zoomIn},
-        {"Ctrl+Space, zoom out", zoomOut, kCtrl | kSpace, false, false, ToolQuery::Press, zoomIn},
-        {"Ctrl+Shift, zoom in", zoomIn, kCtrl | kShift, false, false, ToolQuery::Press, zoomOut},
-        {"over the selection, cursor", selection, 0, true, true, ToolQuery::Cursor, ToolMode{kMove, kMoveSelection}},
-        {"over the selection, press", selection, 0, true, true, ToolQuery::Press, none},
-        {"over the selection with Shift", selection, kShift, true, true, ToolQuery::Cursor, none},
-        {"over the selection with Ctrl", selection, kCtrl, true, true, ToolQuery::Cursor, none},
-        {"over the selection with the brush", brush, 0, true, true, ToolQuery::Cursor, none},
+        {"nothing held", brush, 0, false, false, none},
+        {"Space", brush, kSpace, false, false, pan},
+        {"Space+Ctrl", brush, kSpace | kCtrl, false, false, zoomIn},
+        {"Space+Ctrl+Alt", brush, kSpace | kCtrl | kAlt, false, false, zoomOut},
+        {"Space+Alt", brush, kSpace | kAlt, false, false, pan},
+        {"Alt", brush, kAlt, false, false, ToolMode{kView, kRotate}},
+        {"Alt+Ctrl", brush, kAlt | kCtrl, false, false, ToolMode{kView, kPenRadius}},
+        {"Ctrl alone", brush, kCtrl, false, false, none},
+        {"Shift", brush, kShift, false, false, eyedropper},
+        {"Shift+Space", brush, kShift | kSpace, false, false, eyedropper},
+        {"Shift+Alt", brush, kShift | kAlt, false, false, ToolMode{kView, kRotate}},
+        {"Shift in the selection group", selection, kShift, true, false, none},
+        {"Shift, wand with a selection", wand, kShift, true, false, none},
+        {"Shift, wand without a selection", wand, kShift, false, false, eyedropper},
+        {"Shift, flood fill with a selection", floodFill, kShift, true, false, eyedropper},
+        {"Ctrl, zoom in", zoomIn, kCtrl, false, false, zoomOut},
+        {"Ctrl, zoom out", zoomOut, kCtrl, false, false, zoomIn},
+        {"Ctrl+Space, zoom out", zoomOut, kCtrl | kSpace, false, false, zoomIn},
+        {"Ctrl+Shift, zoom in", zoomIn, kCtrl | kShift, false, false, zoomOut},
+        {"over the selection", selection, 0, true, true, ToolMode{kMove, kMoveSelection}},
+        {"over the selection with Shift", selection, kShift, true, true, none},
+        {"over the selection with Ctrl", selection, kCtrl, true, true, none},
+        {"over the selection with the brush", brush, 0, true, true, none},
     };
     for (const auto &c : cases) {
         const ToolSituation situation{c.modifiers, c.selectionPresent, c.selectionPresent, c.overSelectedPixel};
-        EXPECT_EQ(Describe(c.lent), Describe(ModifierTool(c.current, situation, c.query))) << c.name;
+        EXPECT_EQ(Describe(c.lent), Describe(ModifierTool(c.current, situation))) << c.name;
     }
 }
 

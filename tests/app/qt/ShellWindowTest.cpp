@@ -107,9 +107,10 @@ TEST(ShellWindow, ToolWindowsMainWindowAndRecentFilesComeBackAfterARestart)
     {
         KeptMessages messages;
         CModeMngr modes;
+        const CAppProfile settings;
         TStroke pen;
         pen.ApplyDefaults(kPenPencil);
-        std::unique_ptr<CanvasWindow> canvas(CanvasWindow::NewPicture("stroke", 40, 30, 72, {pen, messages, modes}));
+        std::unique_ptr<CanvasWindow> canvas(CanvasWindow::NewPicture("stroke", 40, 30, 72, {pen, messages, modes, settings}));
         ASSERT_TRUE(canvas && canvas->SaveRecording(recording));
     }
     QSize mainSize;

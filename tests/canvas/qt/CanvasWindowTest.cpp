@@ -105,10 +105,11 @@ TEST(CanvasWindow, AMouseDragPaintsOneStepThatUndoesAndRedoes)
 {
     SilentMessages messages;
     CModeMngr modes;
+    const CAppProfile settings;
     TStroke pen;
     pen.ApplyDefaults(kPenPencil);
     pen.SetMaxRadius(3);
-    Window w(CanvasWindow::NewPicture("drag", 120, 90, 72, {pen, messages, modes}));
+    Window w(CanvasWindow::NewPicture("drag", 120, 90, 72, {pen, messages, modes, settings}));
     TPaper &paper = w.canvas->Paper();
     const std::vector<uint32_t> blank = LayerPixels(paper);
     const int32_t steps = paper.Events().StepCount();
@@ -130,10 +131,11 @@ TEST(CanvasWindow, ATurnedViewPaintsWhereThePointerIsAndTurnsBack)
 {
     SilentMessages messages;
     CModeMngr modes;
+    const CAppProfile settings;
     TStroke pen;
     pen.ApplyDefaults(kPenPencil);
     pen.SetMaxRadius(2);
-    Window w(CanvasWindow::NewPicture("turned", 120, 90, 72, {pen, messages, modes}));
+    Window w(CanvasWindow::NewPicture("turned", 120, 90, 72, {pen, messages, modes, settings}));
     TPaper &paper = w.canvas->Paper();
     int32_t centreX, centreY;
     paper.view.ViewCentre(w.canvas->ClientWidth(), w.canvas->ClientHeight(), centreX, centreY);
@@ -166,10 +168,11 @@ TEST(CanvasWindow, ATabletDragPaintsWithItsPressure)
 {
     SilentMessages messages;
     CModeMngr modes;
+    const CAppProfile settings;
     TStroke pen;
     pen.ApplyDefaults(kPenPencil);
     pen.SetMaxRadius(6);
-    Window w(CanvasWindow::NewPicture("tablet", 120, 90, 72, {pen, messages, modes}));
+    Window w(CanvasWindow::NewPicture("tablet", 120, 90, 72, {pen, messages, modes, settings}));
     TPaper &paper = w.canvas->Paper();
     const int32_t steps = paper.Events().StepCount();
     w.Tablet(QEvent::TabletPress, w.At(20, 45), 0.25);
@@ -206,11 +209,12 @@ TEST(CanvasWindow, ARecordingReplaysInAWindowAsItDoesWithout)
     const QString path = folder.filePath("drawn.pe3");
     SilentMessages messages;
     CModeMngr modes;
+    const CAppProfile settings;
     TStroke pen;
     pen.ApplyDefaults(kPenWatercolour);
     pen.SetMaxRadius(5);
-    const std::vector<uint32_t> drawn = DrawAndSave(path, {pen, messages, modes});
-    Window w(CanvasWindow::PlayRecording(path, {pen, messages, modes}));
+    const std::vector<uint32_t> drawn = DrawAndSave(path, {pen, messages, modes, settings});
+    Window w(CanvasWindow::PlayRecording(path, {pen, messages, modes, settings}));
     QElapsedTimer waited;
     waited.start();
     while (w.canvas->Playing() && waited.elapsed() < kPatienceMs)
@@ -227,11 +231,12 @@ TEST(CanvasWindow, ClosingDuringAReplayStopsItFirstOrKeepsTheWindow)
     const QString path = folder.filePath("drawn.pe3");
     SilentMessages messages;
     CModeMngr modes;
+    const CAppProfile settings;
     TStroke pen;
     pen.ApplyDefaults(kPenPencil);
-    DrawAndSave(path, {pen, messages, modes});
+    DrawAndSave(path, {pen, messages, modes, settings});
     // Going on with the replay keeps the window, still replaying.
-    QPointer<CanvasWindow> canvas = CanvasWindow::PlayRecording(path, {pen, messages, modes});
+    QPointer<CanvasWindow> canvas = CanvasWindow::PlayRecording(path, {pen, messages, modes, settings});
     ASSERT_TRUE(canvas);
     canvas->show();
     canvas->SetPaused(true); // so that it cannot end on its own meanwhile
