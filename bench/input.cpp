@@ -3,15 +3,25 @@
 // at radius 32 through the controller's stroke input, each sample followed by the rendering of
 // what it changed into the window (smooth view at 50 %, so the view image is resampled). The
 // rate is in samples a second; 1000 / rate is the time from a sample to its pixels in ms.
-// No peer: the figure stands against the program's own target.
+// Then the bottom layer of a 4096 x 4096 paper of 8 semi-transparent layers dragged across the
+// window with the move tool, at 100 % and with the whole paper in view (25 %): each drag step
+// composes the layers over the cache of those below and renders the window; the rate is in
+// steps a second, and the slowest step of the run is given as a rate too (1000 / it is its
+// time in ms; a step must stay under 16 ms). No peer: the figures stand against the program's
+// own targets.
 #include "common/BenchRate.h"
+#include "common/PixelHash.h"
 #include "common/RecordedStroke.h"
 
 #include "canvas/CanvasController.h"
 #include "document/PaperHost.h"
 #include "tools/PenKinds.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +56,12 @@ public:
     void SuspendSmooth(bool) override {}
     void MoveCursorBy(float, float) override {}
     void PenChanged() override {}
+    void PickColour(uint32_t, bool) override {}
+    void ShowOptions(const OptionTexts &) override {}
+    void ShowPointer(SPoint) override {}
+    void OverlayChanged() override {}
+    const CGradObj *CurrentGradation() const override { return nullptr; }
+    void PlaceText(SPoint, bool) override {}
 };
 
 void Draw(benchmark::State &state, int kind)
@@ -60,7 +76,8 @@ void Draw(benchmark::State &state, int kind)
     paper->view.smooth = true;
     paper->view.SetZoomStep(-1);
     Window window;
-    CanvasController controller(*paper, image, pen, window);
+    const CAppProfile settings;
+    CanvasController controller(*paper, image, pen, window, settings);
     // The stroke's samples, from the recorded 1000 x 1000 area onto the paper, in window pixels.
     std::vector<PointerEvent> events;
     for (const bench::StrokeSample &s : bench::RecordedStroke()) {
@@ -89,9 +106,85 @@ void Draw(benchmark::State &state, int kind)
     bench::SetRate(state, double(events.size()), "samples/s");
 }
 
+constexpr int kLayers = 8;
+
+using bench::Hash;
+
+struct LayeredPaper {
+    LayeredPaper() : paper(TPaper::CreatePaper(host, 8, pen))
+    {
+        paper->InitPaper("drag", image, 72, kSide, kSide, kSide, kSide);
+        for (int layer = 0; layer < kLayers; ++layer) {
+            if (layer > 0)
+                paper->AddLayer(image, layer, kSide, kSide, 3, 255, true, false);
+            CBlockVMTC &pixels = *paper->LayerAt(layer)->Image();
+            for (int32_t tile = 0; tile < pixels.TileCount(); ++tile) {
+                if (!pixels.AllocTile(tile))
+                    continue;
+                const SExtent r = pixels.TileRect(tile);
+                for (int32_t y = r.y; y < r.y + r.height; ++y)
+                    for (int32_t x = r.x; x < r.x + r.width; ++x) {
+                        const uint32_t h = Hash(uint32_t(y * kSide + x) ^ uint32_t(layer << 28));
+                        pixels.PixelAddress(x, y)[0] = (0x40 + (h & 0x7F)) << 24 | (h >> 8 & 0xFFFFFF);
+                    }
+            }
+        }
+        paper->SelectLayer(image, 0);
+        paper->RecomposeAll();
+    }
+    WindowHost host;
+    TStroke pen;
+    TFlowImage image;
+    std::unique_ptr<TPaper> paper;
+};
+
+void DragLayer(benchmark::State &state, int zoomStep, bool slowest)
+{
+    static LayeredPaper picture; // made once: both cases drag the same paper
+    TPaper &paper = *picture.paper;
+    paper.view.SetZoomStep(zoomStep);
+    Window window;
+    const CAppProfile settings;
+    CModeMngr modes;
+    modes.SetTool(tool_group::kMove, sub_mode::kMoveLayer);
+    CanvasController controller(paper, picture.image, picture.pen, window, settings, &modes);
+    const auto show = [&] {
+        if (picture.host.dirty.right > picture.host.dirty.left)
+            paper.PaintRect(picture.host.dirty, kClientW, kClientH);
+        picture.host.dirty = {};
+    };
+    constexpr int kSteps = 60;
+    double worstMs = 0;
+    for (auto _ : state) {
+        controller.MouseDown(MouseButton::Left, {700, 500});
+        for (int i = 1; i <= kSteps; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            controller.MouseMove({700.0f + float(i) * 5, 500.0f + float(i) * 3});
+            show();
+            worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        // Back where it started: the release moves nothing and records nothing.
+        controller.MouseMove({700, 500});
+        controller.MouseUp(MouseButton::Left, {700, 500});
+        show();
+    }
+    if (slowest)
+        bench::SetFixedRate(state, 1000.0 / worstMs, "steps/s");
+    else
+        bench::SetRate(state, kSteps, "steps/s");
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark("pencil-r32-4096-smooth50/ours", Draw, kPenPencil)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("airbrush-r32-4096-smooth50/ours", Draw, kPenAirbrush)->Unit(benchmark::kMillisecond);
+    for (const auto &[name, step] : {std::pair{"layer-drag-4096x8-100", 0}, std::pair{"layer-drag-4096x8-25", -5}}) {
+        benchmark::RegisterBenchmark((std::string(name) + "/ours").c_str(), DragLayer, step, false)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string(name) + "-slowest/ours").c_str(), DragLayer, step, true)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     return true;
 }();
 

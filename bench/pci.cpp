@@ -5,6 +5,7 @@
 // its default level. Rates are MB/s of the layers' pixels (8 x 64 MiB); a case runs on the
 // default number of threads, and as <case>-t1 on one.
 #include "common/BenchRate.h"
+#include "common/PixelHash.h"
 
 #include "document/PaperHost.h"
 #include "fileio/NativeFile.h"
@@ -26,14 +27,7 @@ constexpr int32_t kSide = 4096;
 constexpr int kLayers = 8;
 constexpr double kMegabytes = double(kLayers) * kSide * kSide * 4 / (1 << 20);
 
-uint32_t Hash(uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    return v ^ (v >> 16);
-}
+using bench::Hash;
 
 struct Picture {
     explicit Picture(int threads) : host(StandardErrorMessages(), threads), paper(TPaper::CreatePaper(host, 0, pen)) {}

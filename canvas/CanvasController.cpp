@@ -73,14 +73,8 @@ void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
     if (button == MouseButton::Right) {
         work_.flags = uint16_t((work_.flags | kRight | kPressed) & ~kMoved);
         work_.press = event;
-        groupInUse_ = modes_.Current().group;
-        if (!GroupAllowed(groupInUse_, work_.window.Playing())) {
-            CancelDrag();
-            work_.window.Beep();
-            return;
-        }
-        dragging_ = &Handler(groupInUse_);
-        dragging_->RightPress(event);
+        if (ToolHandler *tool = HandlerForPress())
+            tool->RightPress(event);
         return;
     }
     if (button == MouseButton::Middle) {
@@ -92,7 +86,9 @@ void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
         }
         work_.flags = uint16_t((work_.flags | kMiddle | kPressed) & ~kMoved);
         work_.press = event;
-        return Press(event);
+        if (ToolHandler *tool = HandlerForPress())
+            tool->Press(event);
+        return;
     }
     work_.flags = uint16_t((work_.flags | kLeft | kPressed) & ~kMoved);
     if (!(work_.flags & kClickFigure))
@@ -106,19 +102,19 @@ void CanvasController::MouseDown(MouseButton button, const PointerEvent &event)
             return;
         }
     }
-    Press(event);
+    if (ToolHandler *tool = HandlerForPress())
+        tool->Press(event);
 }
 
-void CanvasController::Press(const PointerEvent &event)
+ToolHandler *CanvasController::HandlerForPress()
 {
     groupInUse_ = modes_.Current().group;
     if (!GroupAllowed(groupInUse_, work_.window.Playing())) {
         CancelDrag();
         work_.window.Beep();
-        return;
+        return nullptr;
     }
-    dragging_ = &Handler(groupInUse_);
-    dragging_->Press(event);
+    return dragging_ = &Handler(groupInUse_);
 }
 
 void CanvasController::DoubleClick(MouseButton button, const PointerEvent &event)

@@ -49,9 +49,9 @@ public:
 private:
     ToolHandler &Handler(uint8_t group) const { return *handlers_[group]; }
     ToolSituation SituationAt(const PointerEvent &event) const;
-    // The left (or lent middle) button's press: the tool in effect gets it, unless its group
-    // may not run now.
-    void Press(const PointerEvent &event);
+    // The tool in effect takes the press, unless its group may not run now (the drag is then
+    // cancelled with a beep and there is none).
+    ToolHandler *HandlerForPress();
     // The drag ends without its release.
     void CancelDrag();
     // The end of any drag: offsets reset, the lent tool given back.

@@ -46,6 +46,11 @@ PointerEvent PointerOf(const QPointF &at, Qt::KeyboardModifiers keys, float pres
     return {float(at.x()), float(at.y()), pressure, uint8_t(ModifiersOf(keys) | (space ? modifier::kSpace : 0)), tablet};
 }
 
+MouseButton ButtonOf(Qt::MouseButton button)
+{
+    return button == Qt::RightButton ? MouseButton::Right : button == Qt::MiddleButton ? MouseButton::Middle : MouseButton::Left;
+}
+
 struct Bounds {
     float left, top, right, bottom;
 };
@@ -608,10 +613,7 @@ void CanvasWindow::Beep() { QApplication::beep(); }
 
 void CanvasWindow::mousePressEvent(QMouseEvent *event)
 {
-    const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
-                               : event->button() == Qt::MiddleButton ? MouseButton::Middle
-                                                                     : MouseButton::Left;
-    controller_->MouseDown(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
+    controller_->MouseDown(ButtonOf(event->button()), PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
 }
 
 void CanvasWindow::mouseMoveEvent(QMouseEvent *event)
@@ -623,10 +625,7 @@ void CanvasWindow::mouseMoveEvent(QMouseEvent *event)
 
 void CanvasWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
-                               : event->button() == Qt::MiddleButton ? MouseButton::Middle
-                                                                     : MouseButton::Left;
-    controller_->DoubleClick(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
+    controller_->DoubleClick(ButtonOf(event->button()), PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
     if (stepMayHaveEnded)
         stepMayHaveEnded();
 }
@@ -640,10 +639,7 @@ void CanvasWindow::ToolChanged()
 
 void CanvasWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    const MouseButton button = event->button() == Qt::RightButton    ? MouseButton::Right
-                               : event->button() == Qt::MiddleButton ? MouseButton::Middle
-                                                                     : MouseButton::Left;
-    controller_->MouseUp(button, PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
+    controller_->MouseUp(ButtonOf(event->button()), PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
     if (stepMayHaveEnded)
         stepMayHaveEnded();
 }

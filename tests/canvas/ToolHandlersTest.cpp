@@ -21,6 +21,23 @@ constexpr uint32_t kOpaque = 0xFF000000, kBlank = 0x00FFFFFF; // black, and a ne
 
 bool Painted(uint32_t pixel) { return (pixel >> 24) != 0; }
 
+// A figure drawn with a sub-mode, and where it paints the layer and where it leaves it blank.
+struct FigureCase {
+    const char *name;
+    int32_t subMode;
+    std::function<void(Canvas &)> draw;
+    std::vector<SPoint> painted, blank;
+};
+
+// Where a figure painted the layer and where it left it blank.
+void ExpectPainted(const Canvas &canvas, const char *name, const std::vector<SPoint> &painted, const std::vector<SPoint> &blank)
+{
+    for (const SPoint p : painted)
+        EXPECT_TRUE(Painted(canvas.LayerPixel(p.x, p.y))) << name << " at " << p.x << "," << p.y;
+    for (const SPoint p : blank)
+        EXPECT_FALSE(Painted(canvas.LayerPixel(p.x, p.y))) << name << " at " << p.x << "," << p.y;
+}
+
 TEST(FigureDraft, TheConstraintsOfADrag)
 {
     const struct {
@@ -168,12 +185,7 @@ TEST(FillGroup, TheWandCombinesWithShiftAndCtrl)
 
 TEST(FigureFill, EachFigureFillsWhatItEnclosesAsOneStep)
 {
-    const struct {
-        const char *name;
-        int32_t subMode;
-        std::function<void(Canvas &)> draw;
-        std::vector<SPoint> painted, blank;
-    } cases[] = {
+    const FigureCase cases[] = {
         {"rectangle", kRectangle, [](Canvas &c) { c.Drag({{20, 20}, {60, 50}, {80, 70}}); }, {{21, 21}, {79, 69}}, {{19, 50}, {81, 50}}},
         {"ellipse", kEllipse, [](Canvas &c) { c.Drag({{20, 20}, {80, 70}}); }, {{50, 45}, {25, 45}}, {{21, 21}, {79, 69}}},
         {"polygon, ended by a double click", kPolygon,
@@ -193,10 +205,7 @@ TEST(FigureFill, EachFigureFillsWhatItEnclosesAsOneStep)
         const int32_t steps = canvas.Steps();
         c.draw(canvas);
         EXPECT_EQ(steps + 1, canvas.Steps()) << c.name;
-        for (const SPoint p : c.painted)
-            EXPECT_EQ(kOpaque, canvas.LayerPixel(p.x, p.y)) << c.name << " at " << p.x << "," << p.y;
-        for (const SPoint p : c.blank)
-            EXPECT_FALSE(Painted(canvas.LayerPixel(p.x, p.y))) << c.name << " at " << p.x << "," << p.y;
+        ExpectPainted(canvas, c.name, c.painted, c.blank);
         EXPECT_EQ(0, canvas.controller->InputFlags() & input_flag::kClickFigure) << c.name;
         EXPECT_TRUE(canvas.controller->Overlays().empty()) << c.name;
         ExpectReplaysTheSame(canvas);
@@ -246,12 +255,7 @@ TEST(FigureMechanics, APolygonBuiltClickByClick)
 
 TEST(FigureStroke, ThePenFollowsTheFigureAndIsGivenBackAsItWas)
 {
-    const struct {
-        const char *name;
-        int32_t subMode;
-        std::function<void(Canvas &)> draw;
-        std::vector<SPoint> painted, blank;
-    } cases[] = {
+    const FigureCase cases[] = {
         {"rectangle", kRectangle, [](Canvas &c) { c.Drag({{20, 20}, {80, 70}}); }, {{20, 45}, {80, 45}, {50, 20}, {50, 70}}, {{50, 45}}},
         {"ellipse", kEllipse, [](Canvas &c) { c.Drag({{20, 20}, {80, 70}}); }, {{20, 45}, {80, 45}, {50, 20}, {50, 70}},
          {{50, 45}, {22, 22}}},
@@ -275,10 +279,7 @@ TEST(FigureStroke, ThePenFollowsTheFigureAndIsGivenBackAsItWas)
         const int32_t steps = canvas.Steps();
         c.draw(canvas);
         EXPECT_EQ(steps + 1, canvas.Steps()) << c.name;
-        for (const SPoint p : c.painted)
-            EXPECT_TRUE(Painted(canvas.LayerPixel(p.x, p.y))) << c.name << " at " << p.x << "," << p.y;
-        for (const SPoint p : c.blank)
-            EXPECT_FALSE(Painted(canvas.LayerPixel(p.x, p.y))) << c.name << " at " << p.x << "," << p.y;
+        ExpectPainted(canvas, c.name, c.painted, c.blank);
         EXPECT_TRUE(canvas.pen.sizeByPressure() && canvas.pen.opacityByPressure() && !canvas.pen.noSmoothing()) << c.name;
         ExpectReplaysTheSame(canvas);
     }
