@@ -81,6 +81,10 @@ OptionWindow::OptionWindow(QWidget *parent, CModeMngr &modes, CAppProfile &setti
     column->addLayout(lines);
     column->addStretch(1);
     setWidget(body);
+    // As tall as its fullest tool needs, so the windows below do not jump as tools change.
+    ShowSubModes(10);
+    ShowTexts({"", "", 0});
+    body->setMinimumHeight(body->sizeHint().height());
     ShowTexts({});
     Refresh();
 }
@@ -108,7 +112,7 @@ void OptionWindow::ShowSubModes(int tool)
         delete button;
     }
     const std::vector<int32_t> offered = SubModesOfTool(tool);
-    const uint8_t group = modes_.Group();
+    const uint8_t group = offered.empty() ? modes_.Group() : kTools[size_t(tool)].group;
     for (const int32_t subMode : offered) {
         const ToolMode mode{group, subMode};
         if (SubModeName(mode).empty())

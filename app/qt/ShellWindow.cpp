@@ -86,9 +86,9 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         },
         PenTexts([&texts](std::string_view id, std::string_view builtIn) { return texts.Text(id, builtIn); }));
     addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
-    addDockWidget(Qt::LeftDockWidgetArea, options_);
     preview_ = new PreviewWindow(this);
     addDockWidget(Qt::RightDockWidgetArea, preview_);
+    addDockWidget(Qt::RightDockWidgetArea, options_); // the left side is full with the tools and the pen
     palette_ = new PaletteWindow(this, colours_);
     layers_ = new LayerWindow(this, session_.texts);
     addDockWidget(Qt::RightDockWidgetArea, layers_);

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -704,6 +705,15 @@ void CanvasWindow::keyPressEvent(QKeyEvent *event)
     ShowCursor(viewport()->mapFromGlobal(QCursor::pos()));
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool ctrlShift = ctrl && (event->modifiers() & Qt::ShiftModifier);
+    // Ctrl+F6 goes to the next picture's window, with Shift to the one before.
+    if (event->key() == Qt::Key_F6 && ctrl) {
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+            if (auto *area = qobject_cast<QMdiArea *>(up)) {
+                ctrlShift ? area->activatePreviousSubWindow() : area->activateNextSubWindow();
+                break;
+            }
+        return event->accept();
+    }
     CanvasKey key = CanvasKey::Other;
     switch (event->key()) {
     case Qt::Key_E: key = ctrlShift ? CanvasKey::ToggleSelectionEnabled : CanvasKey::Other; break;
@@ -713,7 +723,7 @@ void CanvasWindow::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Insert: key = CanvasKey::Insert; break;
     case Qt::Key_Escape: key = CanvasKey::Escape; break;
     case Qt::Key_F5: key = CanvasKey::ZoomIn; break;
-    case Qt::Key_F6: key = ctrl ? CanvasKey::Other : CanvasKey::ZoomOut; break;
+    case Qt::Key_F6: key = CanvasKey::ZoomOut; break;
     case Qt::Key_Plus:
     case Qt::Key_Equal: key = ctrl ? CanvasKey::ZoomIn : CanvasKey::Other; break;
     case Qt::Key_Minus: key = ctrl ? CanvasKey::ZoomOut : CanvasKey::Other; break;
