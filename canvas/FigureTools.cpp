@@ -316,20 +316,16 @@ bool SelectionTool::Execute(const FigureDraft &figure, uint8_t modifiers)
 {
     TPaper &paper = work_.paper;
     const MaskMode mode = work_.CombineMode(modifiers);
-    bool made = false;
-    switch (figure.Kind()) {
-    case FigureKind::Rectangle:
-    case FigureKind::Ellipse:
-        made = paper.SelectShape(figure.Kind() == FigureKind::Rectangle ? Figure::Rectangle : Figure::Ellipse, figure.First(),
-                                 figure.Last(), mode, true);
-        break;
-    default:
-        made = paper.SelectPolygon(WholePoints(figure.Points()), mode, true);
-        break;
-    }
-    if (made)
-        work_.SelectionMade();
-    return made;
+    return work_.MakeSelection([&] {
+        switch (figure.Kind()) {
+        case FigureKind::Rectangle:
+        case FigureKind::Ellipse:
+            return paper.SelectShape(figure.Kind() == FigureKind::Rectangle ? Figure::Rectangle : Figure::Ellipse,
+                                     figure.First(), figure.Last(), mode, true);
+        default:
+            return paper.SelectPolygon(WholePoints(figure.Points()), mode, true);
+        }
+    });
 }
 
 } // namespace pv

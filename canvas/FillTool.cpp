@@ -34,11 +34,13 @@ void FillTool::Press(const PointerEvent &event)
         paper.BucketFill(work_.image, work_.pen, work_.PaperPixel(event), OptionsOf(s.fillLimit, s.fillTarget, s.fillAntiAlias),
                          true);
         break;
-    case sub_mode::kMagicWand:
-        if (paper.SelectByWand(work_.PaperPixel(event), OptionsOf(s.wandLimit, s.wandTarget, s.wandAntiAlias),
-                               work_.CombineMode(event.modifiers), true))
-            work_.SelectionMade();
+    case sub_mode::kMagicWand: {
+        const MaskMode mode = work_.CombineMode(event.modifiers);
+        work_.MakeSelection([&] {
+            return paper.SelectByWand(work_.PaperPixel(event), OptionsOf(s.wandLimit, s.wandTarget, s.wandAntiAlias), mode, true);
+        });
         break;
+    }
     default:
         return;
     }

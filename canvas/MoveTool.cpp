@@ -36,7 +36,7 @@ void MoveTool::Press(const PointerEvent &event)
             layerIndex_ = paper.ActiveLayerIndex();
             startOffset_ = {paper.ActiveLayer()->offsetX, paper.ActiveLayer()->offsetY};
             work_.SuspendSmooth();
-            ComposeBelow();
+            work_.paper.PrepareLayerDrag(layerIndex_, work_.window.ClientWidth(), work_.window.ClientHeight(), drag_);
         }
         movingSelection_ = subMode_ != kMoveLayer && work_.SelectionHasContent();
         if (movingLayer_ || movingSelection_)
@@ -67,26 +67,13 @@ void MoveTool::DragLayer(SPoint distance)
         return;
     layer->offsetX = startOffset_.x - distance.x;
     layer->offsetY = startOffset_.y - distance.y;
-    // Auto-scrolling shows another part of the paper: what lies below is composed for it.
-    SEdgeRect visible = work_.VisiblePaperRect();
-    if (IntersectEdge(visible, {0, 0, work_.paper.Width(), work_.paper.Height()}) &&
-        (visible.left != belowRect_.left || visible.top != belowRect_.top || visible.right != belowRect_.right ||
-         visible.bottom != belowRect_.bottom))
-        ComposeBelow();
     ShowLayer();
-}
-
-void MoveTool::ComposeBelow()
-{
-    belowRect_ = work_.VisiblePaperRect();
-    below_ = std::make_unique<TMTC>();
-    if (!work_.paper.ComposeBelow(layerIndex_, belowRect_, *below_))
-        below_.reset();
 }
 
 void MoveTool::ShowLayer()
 {
-    work_.paper.RecomposeOver(below_.get(), below_ ? belowRect_ : work_.VisiblePaperRect(), layerIndex_);
+    // A view changed by auto-scrolling gets its cache made again.
+    work_.paper.ShowLayerDrag(layerIndex_, work_.window.ClientWidth(), work_.window.ClientHeight(), drag_);
 }
 
 void MoveTool::FollowRectangle(const PointerEvent &event)
@@ -237,7 +224,7 @@ bool MoveTool::PutBack(bool show)
                 shown = true;
             }
         }
-        below_.reset();
+        drag_ = LayerDragCache{};
     }
     if (movingSelection_) {
         selectionShift_ = {};

@@ -79,9 +79,10 @@ public:
 
     bool SelectionHasContent() const;
     bool OverSelectedPixel(const PointerEvent &event) const;
-    // A selection made with a tool is shown and limits what follows (the next step's state
-    // records that); the ants follow.
-    void SelectionMade();
+    // A selection made with a tool is shown and limits what follows: the switches are on
+    // before it is recorded, so its step's state carries them, and back as they were when
+    // select makes none. The ants follow.
+    bool MakeSelection(const std::function<bool()> &select);
     // How a new region meets the selection: Shift adds, Ctrl subtracts and both intersect, once
     // a selection has content; otherwise it is new.
     MaskMode CombineMode(uint8_t modifiers) const;

@@ -75,8 +75,6 @@ private:
     // asked; true when it was), the outline's.
     bool PutBack(bool show);
     void DragLayer(SPoint distance);
-    // The layers below the moved one composed for what the window shows.
-    void ComposeBelow();
     // The layer where it is now, over what lies below it.
     void ShowLayer();
     // The crop rectangle from the drag, normalised, squared with Ctrl, clipped to the paper with
@@ -88,10 +86,8 @@ private:
     bool movingLayer_ = false, movingSelection_ = false;
     int32_t layerIndex_ = -1;
     SPoint startOffset_, selectionShift_;
-    // The layers below the moved one, composed once for the paper rectangle the window shows.
-    // (null when it could not be made: every step then composes all layers).
-    std::unique_ptr<TMTC> below_;
-    SEdgeRect belowRect_{};
+    // What stays fixed while the layer is dragged.
+    LayerDragCache drag_;
     FigureDraft figure_;
 };
 

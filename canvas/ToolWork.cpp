@@ -134,10 +134,15 @@ bool ToolWork::OverSelectedPixel(const PointerEvent &event) const
     return paper.CurrentMask()->ValueAt(int32_t(std::floor(p.x)), int32_t(std::floor(p.y))) != 0;
 }
 
-void ToolWork::SelectionMade()
+bool ToolWork::MakeSelection(const std::function<bool()> &select)
 {
+    const uint8_t before = paper.SelectionFlags();
     paper.SetSelectionFlags(UndoPaper::kSelectionVisible | UndoPaper::kSelectionEnabled);
+    const bool made = select();
+    if (!made)
+        paper.SetSelectionFlags(before);
     window.OverlayChanged();
+    return made;
 }
 
 MaskMode ToolWork::CombineMode(uint8_t modifiers) const

@@ -8,6 +8,7 @@
 
 #include "document/CLayerMngr.h"
 #include "document/CUndoMngrEx.h"
+#include "document/LayerDragCache.h"
 #include "document/LayerFigures.h"
 #include "document/LayerPlacement.h"
 #include "document/PaperHost.h"
@@ -212,13 +213,13 @@ public:
     // The visible layers over the paper colour, at paper size.
     bool ComposeVisible(TMTC &into) const;
 
-    // ---- a layer dragged across the window (PaperLayerDrag.cpp). The visible layers below
-    // `layer` are composed once over the paper colour for a paper rectangle (cut to the paper
-    // here); then each drag step composes only the layer and those above it over them into
-    // the composite, and shows the rectangle (all layers are composed without `below`, or when
-    // it does not match). False when the rectangle misses the paper or memory runs short.
-    bool ComposeBelow(int32_t layer, SEdgeRect &rect, TMTC &below) const;
-    void RecomposeOver(const TMTC *below, SEdgeRect belowRect, int32_t layer);
+    // ---- a layer dragged across the window (PaperLayerDrag.cpp). The cache is made for the
+    // window as it shows the paper now (false, leaving it empty, when nothing of the paper
+    // shows or memory runs short); each drag step then composes only the dragged layer and
+    // those above it over what lies below, and shows it. A cache made for another view or
+    // window size is made again first; without one every layer is composed.
+    bool PrepareLayerDrag(int32_t layer, int32_t clientW, int32_t clientH, LayerDragCache &cache) const;
+    void ShowLayerDrag(int32_t layer, int32_t clientW, int32_t clientH, LayerDragCache &cache);
 
     // ---- fills of the active layer through the pen (PaperFills.cpp), recorded after they
     // succeed. A seed fill's channel, or a recorded one, is painted like a pencil's coverage.

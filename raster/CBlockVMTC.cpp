@@ -91,6 +91,32 @@ uint32_t CBlockVMTC::PixelOrDefault(int32_t x, int32_t y) const
     return Pixel(x, y);
 }
 
+void CBlockVMTC::GatherRow(int32_t y, std::span<const int32_t> xs, int32_t dx, uint32_t *out) const
+{
+    if (y < 0 || y >= Height()) {
+        std::fill_n(out, xs.size(), kDefaultColour);
+        return;
+    }
+    // Neighbouring columns mostly share a tile: its row is looked up once.
+    int32_t shownTile = -1;
+    const uint32_t *tileRow = nullptr;
+    uint32_t uniform = kDefaultColour;
+    for (size_t j = 0; j < xs.size(); ++j) {
+        const int64_t x = int64_t(xs[j]) + dx;
+        if (x < 0 || x >= Width()) {
+            out[j] = kDefaultColour;
+            continue;
+        }
+        const int32_t tile = TileIndexAt(int32_t(x), y);
+        if (tile != shownTile) {
+            shownTile = tile;
+            tileRow = IsAllocated(tile) ? reinterpret_cast<const uint32_t *>(TileMemory(tile)) + (y & 31) * 32 : nullptr;
+            uniform = Uniform(tile);
+        }
+        out[j] = tileRow ? tileRow[x & 31] : uniform;
+    }
+}
+
 uint32_t CBlockVMTC::GreyAt(int32_t x, int32_t y) const
 {
     return GreyOfColour(PixelOrDefault(x, y));

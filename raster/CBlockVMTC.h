@@ -13,6 +13,8 @@
 #include "raster/TMTC.h"
 #include "raster/TVMTC.h"
 
+#include <span>
+
 namespace pv {
 
 class CBlockVCH;
@@ -34,6 +36,9 @@ public:
     uint32_t ClampedPixel(int32_t x, int32_t y) const;
     uint32_t PixelOrDefault(int32_t x, int32_t y) const; // outside the image: the default colour
     uint32_t GreyAt(int32_t x, int32_t y) const;
+    // The pixels of row y at the columns xs[j] + dx (xs ascending) into out; what lies outside
+    // the image reads as the default colour.
+    void GatherRow(int32_t y, std::span<const int32_t> xs, int32_t dx, uint32_t *out) const;
     // Allocating writes; nothing outside the image or when memory runs out.
     bool WritePixel(int32_t x, int32_t y, uint32_t value);
     bool WriteClampedPixel(int32_t x, int32_t y, uint32_t value);

@@ -13,6 +13,19 @@ int64_t ToFixed(double v) { return int64_t(std::nearbyint(v * 65536.0)); }
 // View rows a worker's piece.
 constexpr int32_t kRowsPerPiece = 32;
 
+// Where the nearest walk of destination row i starts (at column 0) and how it steps, 16.16.
+struct NearestWalk {
+    int64_t x, y, dx, dy;
+};
+
+NearestWalk NearestRowWalk(int32_t destW, int32_t destH, int32_t i, double offsetX, double offsetY, double scale, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double C = scale * (i - destH / 2), B = -scale * (destW / 2);
+    return {int64_t((c * B - s * C + offsetX) * 65536.0), int64_t((s * B + c * C + offsetY) * 65536.0),
+            int64_t(scale * c * 65536.0), int64_t(scale * s * 65536.0)};
+}
+
 } // namespace
 
 void RotatedNearestView(const Workers &workers, const TMTC &source, TMTC &dest, uint32_t backdrop, double offsetX,
@@ -27,21 +40,39 @@ void RotatedNearestView(const Workers &workers, const TMTC &source, TMTC &dest, 
 {
     if (!dest.IsValid() || !ClipToImage(rect, dest.Width(), dest.Height()))
         return;
-    const double c = std::cos(angle), s = std::sin(angle);
-    const int64_t dx = int64_t(scale * c * 65536.0), dy = int64_t(scale * s * 65536.0);
     const uint64_t limitX = uint64_t(source.Width()) << 16, limitY = uint64_t(source.Height()) << 16;
     workers.ForEach((rect.height + kRowsPerPiece - 1) / kRowsPerPiece, [&](int64_t piece) {
         const int32_t top = rect.y + int32_t(piece) * kRowsPerPiece;
         for (int32_t i = top; i < std::min(top + kRowsPerPiece, rect.y + rect.height); ++i) {
-            const double C = scale * (i - dest.Height() / 2), B = -scale * (dest.Width() / 2);
-            int64_t x = int64_t((c * B - s * C + offsetX) * 65536.0) + dx * rect.x;
-            int64_t y = int64_t((s * B + c * C + offsetY) * 65536.0) + dy * rect.x;
+            const NearestWalk walk = NearestRowWalk(dest.Width(), dest.Height(), i, offsetX, offsetY, scale, angle);
+            const int64_t dx = walk.dx, dy = walk.dy;
+            int64_t x = walk.x + dx * rect.x, y = walk.y + dy * rect.x;
             uint32_t *row = dest.RowPixels(i);
             for (int32_t j = rect.x; j < rect.x + rect.width; ++j, x += dx, y += dy)
                 row[j] = (uint64_t(x) < limitX && uint64_t(y) < limitY) ? source.At(int32_t(x >> 16), int32_t(y >> 16))
                                                                         : backdrop;
         }
     });
+}
+
+void NearestViewGrid(int32_t destW, int32_t destH, int32_t sourceW, int32_t sourceH, double offsetX, double offsetY,
+                     double scale, std::vector<int32_t> &columns, std::vector<int32_t> &rows)
+{
+    // Upright, a row's walk runs along one source row and every row starts at the same column.
+    columns.assign(size_t(std::max(destW, 0)), -1);
+    rows.assign(size_t(std::max(destH, 0)), -1);
+    const uint64_t limitX = uint64_t(std::max(sourceW, 0)) << 16, limitY = uint64_t(std::max(sourceH, 0)) << 16;
+    for (int32_t i = 0; i < destH; ++i) {
+        const NearestWalk walk = NearestRowWalk(destW, destH, i, offsetX, offsetY, scale, 0);
+        if (uint64_t(walk.y) < limitY)
+            rows[size_t(i)] = int32_t(walk.y >> 16);
+        if (i == 0) {
+            int64_t x = walk.x;
+            for (int32_t j = 0; j < destW; ++j, x += walk.dx)
+                if (uint64_t(x) < limitX)
+                    columns[size_t(j)] = int32_t(x >> 16);
+        }
+    }
 }
 
 bool RotatedAreaView(const Workers &workers, TMTC &dest, const TMTC &source, CScaleImageTMTC &resampler,

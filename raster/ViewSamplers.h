@@ -9,6 +9,7 @@
 #include "raster/TMTC.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pv {
 
@@ -21,6 +22,11 @@ void RotatedNearestView(const Workers &workers, const TMTC &source, TMTC &dest, 
 // destination's; pixels outside the destination are skipped.
 void RotatedNearestView(const Workers &workers, const TMTC &source, TMTC &dest, uint32_t backdrop, SExtent rect,
                         double offsetX, double offsetY, double scale, double angle);
+// The source pixels an upright nearest view (angle 0) samples: destination column j shows
+// source column columns[j], destination row i source row rows[i]; -1 where it shows the
+// backdrop.
+void NearestViewGrid(int32_t destW, int32_t destH, int32_t sourceW, int32_t sourceH, double offsetX, double offsetY,
+                     double scale, std::vector<int32_t> &columns, std::vector<int32_t> &rows);
 // Each destination pixel of rect is the area average of the source square of side 1 / zoom
 // around its rotated centre (16.16); false when rect misses the destination.
 bool RotatedAreaView(const Workers &workers, TMTC &dest, const TMTC &source, CScaleImageTMTC &resampler,

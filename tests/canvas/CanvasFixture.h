@@ -114,7 +114,8 @@ struct Canvas {
 };
 
 // The canvas's recording, saved as an event file and replayed onto an empty paper, gives the
-// same picture: layers, their places, the masks and the composite.
+// same picture: layers, their places, the masks, whether the selection limits painting, and
+// the composite.
 inline void ExpectReplaysTheSame(Canvas &canvas)
 {
     Replay replay(ThroughEventFile(*canvas.paper), uint32_t(canvas.Steps()));
@@ -127,6 +128,7 @@ inline void ExpectReplaysTheSame(Canvas &canvas)
         EXPECT_EQ(live.LayerAt(i)->offsetY, played.LayerAt(i)->offsetY) << "layer " << i;
     }
     EXPECT_EQ(Masks(live), Masks(played));
+    EXPECT_EQ(live.selectionEnabled, played.selectionEnabled);
 }
 
 } // namespace pv::test

@@ -45,6 +45,32 @@ TEST(ViewSamplers, NearestViews)
     EXPECT_EQ(0u, part.At(0, 0));
 }
 
+// The grid of an upright view is what the nearest view samples, pixel for pixel, at zooms that
+// show fewer pixels than the source has and more, near and past the source's edges.
+TEST(ViewSamplers, TheUprightGridIsWhatTheNearestViewShows)
+{
+    TMTC source(300, 200);
+    Numbered(source);
+    constexpr uint32_t backdrop = 0x00123456;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> offset(-50, 350);
+    for (const double scale : {1 / 0.06001, 1 / 0.25, 1 / 0.333, 1 / 0.75, 1.0, 1 / 1.25, 0.125}) {
+        for (int n = 0; n < 4; ++n) {
+            const double ox = offset(random), oy = offset(random) * 2 / 3;
+            TMTC view(97, 61);
+            RotatedNearestView(Workers(1), source, view, backdrop, ox, oy, scale, 0.0);
+            std::vector<int32_t> columns, rows;
+            NearestViewGrid(97, 61, 300, 200, ox, oy, scale, columns, rows);
+            for (int i = 0; i < 61; ++i)
+                for (int j = 0; j < 97; ++j) {
+                    const bool shown = columns[size_t(j)] >= 0 && rows[size_t(i)] >= 0;
+                    ASSERT_EQ(shown ? source.At(columns[size_t(j)], rows[size_t(i)]) : backdrop, view.At(j, i))
+                        << "scale " << scale << " at " << j << "," << i;
+                }
+        }
+    }
+}
+
 TEST(ViewSamplers, AreaViews)
 {
     TMTC source(8, 6), view(8, 6);
