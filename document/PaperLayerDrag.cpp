@@ -104,6 +104,9 @@ bool TPaper::PrepareLayerDrag(int32_t layer, int32_t clientW, int32_t clientH, L
     host_.Pool().ForEach((h + kGridRowsPerPiece - 1) / kGridRowsPerPiece, [&](int64_t piece) {
         const int32_t top = int32_t(piece) * kGridRowsPerPiece, count = std::min(kGridRowsPerPiece, h - top);
         below->FillRect({0, top, w, count}, background);
+        // Touched here, so that the first drag step does not wait for their memory.
+        moved->FillRect({0, top, w, count}, 0);
+        stage->FillRect({0, top, w, count}, 0);
         for (int32_t k = 0; k < layer; ++k)
             if (const CLayerData &under = *layers_->At(k); Composed(under)) {
                 Pick(under, cache, top, count, *moved);
