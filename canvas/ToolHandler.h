@@ -65,8 +65,6 @@ public:
     SPoint PaperDistance(float dx, float dy) const;
     // A paper distance as the window shows it, rounded to whole window pixels.
     SPoint WindowDistance(SPoint paperDistance) const;
-    // The paper rectangle around what the window shows.
-    SEdgeRect VisiblePaperRect() const;
     // Paper points as the window shows them.
     ToolOverlay OverlayOf(const std::vector<SFillPoint> &paperPoints, bool closed) const;
 

@@ -5,9 +5,6 @@
 
 #include "canvas/FigureDraft.h"
 #include "canvas/ToolHandler.h"
-#include "raster/TMTC.h"
-
-#include <memory>
 
 namespace pv {
 
@@ -77,8 +74,8 @@ private:
     void DragLayer(SPoint distance);
     // The layer where it is now, over what lies below it.
     void ShowLayer();
-    // The crop rectangle from the drag, normalised, squared with Ctrl, clipped to the paper with
-    // Shift, at most a canvas's size a side; empty when nothing is left.
+    // The crop rectangle of the drag (squared while dragged with Ctrl), normalised, cut to the
+    // paper with Shift, at most a canvas's size a side; empty when Shift leaves nothing.
     SEdgeRect CropRectangle(uint8_t modifiers) const;
     void FollowRectangle(const PointerEvent &event);
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
-#include <utility>
 
 namespace pv {
 
@@ -62,18 +61,6 @@ SPoint ToolWork::WindowDistance(SPoint distance) const
     paper.view.PaperToWindow(w, h, ax, ay);
     paper.view.PaperToWindow(w, h, bx, by);
     return {RoundedCoordinate(bx - ax), RoundedCoordinate(by - ay)};
-}
-
-SEdgeRect ToolWork::VisiblePaperRect() const
-{
-    const float w = float(window.ClientWidth()), h = float(window.ClientHeight());
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
-        paper.view.WindowToPaper(window.ClientWidth(), window.ClientHeight(), x, y);
-        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-    }
-    const auto bound = [](float v) { return int32_t(std::clamp(v, -1e9f, 1e9f)); };
-    return {bound(std::floor(left)), bound(std::floor(top)), bound(std::ceil(right)) + 1, bound(std::ceil(bottom)) + 1};
 }
 
 ToolOverlay ToolWork::OverlayOf(const std::vector<SFillPoint> &paperPoints, bool closed) const
