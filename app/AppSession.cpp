@@ -42,16 +42,45 @@ bool AppSession::Begin(const SystemInfo &system)
     if (profile.appVerID < CAppProfile::kCurrentVersion)
         MigrateSettings(profile, store_, LoadSettingsFile(files_.olderSettings).store);
 
-    if (const auto table = FindLanguageTable(files_.programFolder, files_.dataFolder)) {
-        std::string problem;
-        if (!texts.Load(*table, problem)) {
-            char text[4096];
-            std::snprintf(text, sizeof text, kLanguageTableFailed, table->c_str());
-            messages_.Warning(std::string(text) + " (" + problem + ")");
-            return false;
-        }
-        profile.system.languageCode = 2;
+    // A language chosen before speaks; without a choice, a table found beside the program.
+    if (profile.uiLanguage == 2) {
+        UseEnglish(true); // without its table the program speaks Japanese, after the warning
+        return true;
     }
+    if (const auto table = FindLanguageTable(files_.programFolder, files_.dataFolder); table && profile.uiLanguage != 1)
+        return LoadTable(*table);
+    return true;
+}
+
+bool AppSession::LoadTable(const std::filesystem::path &table)
+{
+    LanguageTable loaded;
+    std::string problem;
+    if (!loaded.Load(table, problem)) {
+        char text[4096];
+        std::snprintf(text, sizeof text, kLanguageTableFailed, table.c_str());
+        messages_.Warning(std::string(text) + " (" + problem + ")");
+        return false;
+    }
+    texts = std::move(loaded);
+    profile.system.languageCode = 2;
+    return true;
+}
+
+bool AppSession::UseEnglish(bool english)
+{
+    if (!english) {
+        texts = LanguageTable{};
+        profile.system.languageCode = 0;
+        profile.uiLanguage = 1;
+        return true;
+    }
+    // The table beside the program, else the one the program ships.
+    const std::filesystem::path table = FindLanguageTable(files_.programFolder, files_.dataFolder)
+                                            .value_or(files_.dataFolder / "lang" / kLanguageTableName);
+    if (!LoadTable(table))
+        return false;
+    profile.uiLanguage = 2;
     return true;
 }
 

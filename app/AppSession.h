@@ -39,6 +39,11 @@ public:
     // Saves the settings; a failure is reported and the old file kept. A settings file that
     // was not wholly read is first kept aside, and when that fails it is not replaced.
     void End();
+    // The interface speaks English (the language table) or Japanese (the built-in texts) from
+    // now on and at the next start; false, the language unchanged, when the table cannot be
+    // read (after the warning).
+    bool UseEnglish(bool english);
+    bool English() const { return texts.Loaded(); }
 
     CAppProfile profile;
     LanguageTable texts;
@@ -47,6 +52,9 @@ public:
     SettingsStore &Store() { return store_; }
 
 private:
+    // False, the texts unchanged, when the table cannot be read (after the warning).
+    bool LoadTable(const std::filesystem::path &table);
+
     SessionFiles files_;
     MessageHost &messages_;
     SettingsStore store_;

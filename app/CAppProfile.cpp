@@ -29,6 +29,7 @@ using Field = std::variant<IntField, FloatField, bool P::*, std::string P::*>;
 constexpr SettingRange<int32_t> kPercent{0, 100};
 constexpr SettingRange<int32_t> kFillRange{1, 500};
 constexpr SettingRange<int32_t> kFillTarget{0, 1};           // the active layer, the displayed image
+constexpr SettingRange<int32_t> kUiLanguage{0, 2};           // none chosen, Japanese, English
 constexpr SettingRange<int32_t> kColour{0, 0xFFFFFF};        // 0x00BBGGRR
 constexpr SettingRange<int32_t> kWindowPosition{-32768, 32767}; // what a display's coordinates reach
 constexpr SettingRange<int32_t> kWindowSize{-1, 32767};      // −1: not stored
@@ -97,6 +98,7 @@ const Setting kSettings[] = {
     {kConfig, "gradRepCnt", IntField{&P::gradRepCnt, {1, 65535}}},
     {kConfig, "ignoreTablet", &P::ignoreTablet},
     {kConfig, "eventWait", &P::eventWait},
+    {kConfig, "uiLanguage", IntField{&P::uiLanguage, kUiLanguage}},
     {kConfig, "tabletType", IntField{&P::tabletType, {0, 1}}},
     {kConfig, "rgbPalBarFixed", &P::rgbPalBarFixed},
     {kConfig, "useRBtnColPicker", &P::useRBtnColPicker},

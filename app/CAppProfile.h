@@ -72,6 +72,9 @@ public:
     bool rgbPalBarFixed = false, useRBtnColPicker = false, zoomToolAsButton = false;
     bool useAutoScroll = false, useFilePreview = true, useZoomAntialias = false;
     int32_t mouseMBtnFunc = 0;
+    // The interface's language as last chosen: 0 none chosen (a language table found at
+    // start-up speaks), 1 Japanese, 2 English.
+    int32_t uiLanguage = 0;
     float opaquePaint = 1, opaqueAreaFill = 1, opaqueSeedFill = 1, opaqueGradate = 1;
     float opaqueDraw = 1, opaqueLine = 1, opaqueFont = 1;
 

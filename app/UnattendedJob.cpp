@@ -1,7 +1,7 @@
 // The unattended job and its report.
 #include "app/UnattendedJob.h"
 
-#include "app/ExtensionClass.h"
+#include "fileio/FileKinds.h"
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
 #include "events/EventFileIo.h"

@@ -1,6 +1,7 @@
 // The canvas controller's dispatch of buttons, moves and keys to the tool handlers.
 #include "canvas/CanvasController.h"
 
+#include "canvas/PictureCommands.h"
 #include "canvas/ToolHandlers.h"
 
 namespace pv {
@@ -199,16 +200,11 @@ void CanvasController::Key(CanvasKey key, uint8_t, bool autoRepeat)
             paper.FillLayer(work_.image, work_.pen, work_.pen.color(), true);
         return;
     case CanvasKey::ToggleSelectionEnabled:
-    case CanvasKey::ToggleSelectionShown: {
-        if (!EditAllowed())
-            return;
-        const bool enabled = key == CanvasKey::ToggleSelectionEnabled;
-        const uint8_t bit = enabled ? UndoPaper::kSelectionEnabled : UndoPaper::kSelectionVisible;
-        const int32_t on = (paper.SelectionFlags() & bit) ? 0 : 1;
-        paper.MaskCommand(enabled ? events::PacketId::EnableSelection : events::PacketId::ShowSelection,
-                          {uint16_t(paper.Masks().CurrentIndex()), 0, on, 0}, true);
+    case CanvasKey::ToggleSelectionShown:
+        if (EditAllowed())
+            RunPictureCommand(key == CanvasKey::ToggleSelectionEnabled ? ActionId::SelectEnable : ActionId::SelectVisible, paper,
+                              work_.image, work_.pen);
         return;
-    }
     case CanvasKey::Escape:
     case CanvasKey::Space: {
         ToolHandler &tool = dragging_ ? *dragging_ : Handler(modes_.Current().group);

@@ -18,9 +18,9 @@ std::string OpenFailed(const std::filesystem::path &path, int code)
 
 } // namespace
 
-OpenReport OpenPictureFile(const std::filesystem::path &path, TPaper &paper, TFlowImage &image, const TStroke &pen)
+OpenReport OpenPictureFile(const std::filesystem::path &path, FileClass kind, TPaper &paper, TFlowImage &image,
+                           const TStroke &pen)
 {
-    const FileClass kind = ExtensionClass(path);
     switch (kind) {
     case FileClass::Native: {
         // The file brings its own events, or none; what the new paper began to record goes.

@@ -2,7 +2,7 @@
 // the file commands do them; the windows, dialogs and messages are the caller's.
 #pragma once
 
-#include "app/ExtensionClass.h"
+#include "fileio/FileKinds.h"
 #include "document/TPaper.h"
 
 #include "pixkit.h"
@@ -19,10 +19,11 @@ struct OpenReport {
     std::string problem; // what to show when it did not open
 };
 
-// A picture file (the native, the older layered and the common formats) into a paper just made
-// for it, named after path. A file that is not a picture, or whose reader is not built, gives
-// the message that says so.
-OpenReport OpenPictureFile(const std::filesystem::path &path, TPaper &paper, TFlowImage &image, const TStroke &pen);
+// A picture file of the kind its name was found to be (the native, the older layered and the
+// common formats) into a paper just made for it, named after path. A file that is not a
+// picture, or whose reader is not built, gives the message that says so.
+OpenReport OpenPictureFile(const std::filesystem::path &path, FileClass kind, TPaper &paper, TFlowImage &image,
+                           const TStroke &pen);
 
 struct SaveReport {
     bool saved = false;

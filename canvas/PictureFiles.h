@@ -3,7 +3,7 @@
 // writes beside the target and renames, so a failed save leaves the old file.
 #pragma once
 
-#include "app/ExtensionClass.h"
+#include "fileio/FileKinds.h"
 #include "document/CLayerData.h"
 #include "raster/TTC.h"
 

@@ -169,7 +169,7 @@ int Convert(const char *in, const char *out)
         std::fprintf(stderr, "pvtool: %s: not enough memory for a paper\n", in);
         return kExitFile;
     }
-    const OpenReport opened = OpenPictureFile(in, *paper, image, pen);
+    const OpenReport opened = OpenPictureFile(in, ExtensionClass(in), *paper, image, pen);
     if (!opened.opened) {
         std::fprintf(stderr, "pvtool: %s: %s\n", in, opened.problem.c_str());
         return kExitDamaged;

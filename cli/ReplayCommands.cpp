@@ -5,7 +5,7 @@
 
 #include "cli/PngOutput.h"
 #include "cli/RecordingCommands.h"
-#include "app/ExtensionClass.h"
+#include "fileio/FileKinds.h"
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
 #include "fileio/NativeFile.h"

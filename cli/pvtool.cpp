@@ -1,5 +1,5 @@
 // pvtool: inspect, check, convert and replay Pictavella3 files from the command line.
-#include "app/ExtensionClass.h"
+#include "fileio/FileKinds.h"
 #include "app/StandardOptions.h"
 #include "cli/PictureCommands.h"
 #include "cli/PsdCommands.h"

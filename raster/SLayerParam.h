@@ -8,7 +8,7 @@
 namespace pv {
 
 constexpr int kLayerModeCount = 22;
-constexpr int kNormalMode = 3;
+constexpr int kMultiplyMode = 0, kAddMode = 1, kSubtractMode = 2, kNormalMode = 3;
 constexpr int kModeMenuFirstId = 1200;
 
 // Flags of a mode (bits 1, 2 and 4 are carried for the files but not read).

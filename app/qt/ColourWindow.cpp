@@ -34,13 +34,13 @@ ColourWindow::ColourWindow(QWidget *parent, CColorMngr &colours, const LanguageT
     auto *swatches = new QHBoxLayout;
     main_ = new QToolButton(body);
     main_->setFixedSize(40, 40);
-    main_->setToolTip(UiText(texts, "colourMain", "描画色"));
+    SetUiToolTip(main_, texts, "colourMain", "描画色");
     second_ = new QToolButton(body);
     second_->setFixedSize(28, 28);
-    second_->setToolTip(UiText(texts, "colourSecond", "第二色"));
+    SetUiToolTip(second_, texts, "colourSecond", "第二色");
     auto *exchange = new QToolButton(body);
     exchange->setText(QStringLiteral("⇄"));
-    exchange->setToolTip(UiText(texts, "colourExchange", "描画色と第二色の入れ替え (X)"));
+    SetUiToolTip(exchange, texts, "colourExchange", "描画色と第二色の入れ替え (X)");
     swatches->addWidget(main_);
     swatches->addWidget(second_);
     swatches->addWidget(exchange);

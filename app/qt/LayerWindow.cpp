@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -41,54 +42,74 @@ QIcon ThumbnailOf(const CLayerData &layer)
 
 } // namespace
 
-LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWidget(QStringLiteral("レイヤ"), parent)
+LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts, const std::function<QAction *(ActionId)> &action)
+    : QDockWidget(QStringLiteral("レイヤ"), parent)
 {
-    for (int mode = 0; mode < kLayerModeCount; ++mode)
-        modeNames_[size_t(mode)] = UiText(texts, "blend" + std::to_string(mode), LayerParam(mode).name);
     setObjectName(QStringLiteral("layerWindow"));
     auto *body = new QWidget(this);
     auto *column = new QVBoxLayout(body);
     mode_ = new QComboBox(body);
     for (int position = 0; position < kLayerModeCount; ++position)
-        mode_->addItem(modeNames_[size_t(ModeAtPosition(position))], ModeAtPosition(position));
+        mode_->addItem(QString(), ModeAtPosition(position));
     opacity_ = new QSlider(Qt::Horizontal, body);
     opacity_->setRange(0, 255);
     list_ = new QListWidget(body);
     list_->setIconSize(QSize(35, 35));
     column->addWidget(mode_);
     auto *opacityRow = new QHBoxLayout;
-    opacityRow->addWidget(new QLabel(UiText(texts, "layerOpacity", "不透明度"), body));
+    auto *opacityLabel = new QLabel(body);
+    SetUiText(opacityLabel, texts, "layerOpacity", "不透明度");
+    opacityRow->addWidget(opacityLabel);
     opacityRow->addWidget(opacity_);
     column->addLayout(opacityRow);
     column->addWidget(list_);
     auto *buttons = new QGridLayout;
     int placed = 0;
-    const auto button = [&](const char *id, const char *caption, auto action) {
-        auto *b = new QPushButton(UiText(texts, id, caption), body);
+    const auto place = [&](QPushButton *b) {
         b->setMinimumWidth(0);
-        connect(b, &QPushButton::clicked, this, [this, action] {
-            if (CanvasWindow *canvas = Editable())
-                action(*canvas, canvas->Paper(), canvas->WorkImage(), canvas->Paper().ActiveLayerIndex());
-        });
         buttons->addWidget(b, placed / 3, placed % 3);
         ++placed;
     };
-    button("layerNew", "新規", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
-        paper.AddLayer(image, active + 1, paper.Width(), paper.Height(), kNormalMode, 255, true, true);
-    });
-    button("layerDuplicate", "複製", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) { paper.DuplicateLayer(image, active, true); });
-    button("layerDelete", "削除", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) { paper.DeleteLayer(image, active, true); });
-    button("layerUp", "上へ", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
-        paper.MoveLayerInStack(image, active, active + 1, true);
-    });
-    button("layerDown", "下へ", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
-        paper.MoveLayerInStack(image, active, active - 1, true);
-    });
-    button("layerMerge", "結合", [](CanvasWindow &, TPaper &paper, TFlowImage &image, int32_t active) {
-        paper.MergeDown(image, active, TPaper::kMergeRule, true);
-    });
+    // The buttons of the commands in the main window's table run those commands, with their
+    // questions; moving a layer in the stack is the window's own.
+    const auto command = [&](const char *id, const char *caption, ActionId command) {
+        auto *b = new QPushButton(body);
+        SetUiText(b, texts, id, caption);
+        connect(b, &QPushButton::clicked, this, [trigger = action(command)] { trigger->trigger(); });
+        place(b);
+    };
+    const auto move = [&](const char *id, const char *caption, int32_t by) {
+        auto *b = new QPushButton(body);
+        SetUiText(b, texts, id, caption);
+        connect(b, &QPushButton::clicked, this, [this, by] {
+            if (CanvasWindow *canvas = Editable()) {
+                TPaper &paper = canvas->Paper();
+                paper.MoveLayerInStack(canvas->WorkImage(), paper.ActiveLayerIndex(), paper.ActiveLayerIndex() + by, true);
+            }
+        });
+        place(b);
+    };
+    command("layerNew", "新規", ActionId::CreateLayerStd);
+    command("layerDuplicate", "複製", ActionId::LayerDuplicate);
+    command("layerDelete", "削除", ActionId::DeleteCurLayer);
+    move("layerUp", "上へ", 1);
+    move("layerDown", "下へ", -1);
+    command("layerMerge", "結合", ActionId::LayerBindBelow);
+    // Every other layer command of the table, in its order.
+    auto *more = new QPushButton(body);
+    SetUiText(more, texts, "layerMore", "その他");
+    auto *menu = new QMenu(more);
+    for (const ActionRow &row : Actions())
+        if (row.category == ActionCategory::Layer && row.menu == MenuId::None) {
+            if (row.separatorBefore)
+                menu->addSeparator();
+            menu->addAction(action(row.id));
+        }
+    more->setMenu(menu);
+    place(more);
     column->addLayout(buttons);
     setWidget(body);
+    Retranslate(texts);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (filling_ || !canvas_ || row < 0)
@@ -109,6 +130,15 @@ LayerWindow::LayerWindow(QWidget *parent, const LanguageTable &texts) : QDockWid
         if (CanvasWindow *canvas = Editable())
             canvas->Paper().SetLayerOpacity(canvas->Paper().ActiveLayerIndex(), uint8_t(opacity_->value()), true);
     });
+}
+
+void LayerWindow::Retranslate(const LanguageTable &texts)
+{
+    for (int mode = 0; mode < kLayerModeCount; ++mode)
+        modeNames_[size_t(mode)] = UiText(texts, "blend" + std::to_string(mode), LayerParam(mode).name);
+    for (int position = 0; position < kLayerModeCount; ++position)
+        mode_->setItemText(position, modeNames_[size_t(ModeAtPosition(position))]);
+    Fill();
 }
 
 void LayerWindow::ShowCanvas(CanvasWindow *canvas)

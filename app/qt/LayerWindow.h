@@ -1,9 +1,11 @@
 // LayerWindow: the layers of the active picture, top layer first, each with its thumbnail,
-// name, visibility, blend mode and opacity; selecting one makes it the active layer, and the
-// buttons add, duplicate, delete, move and merge layers. Every change goes through the
-// paper's operations with record, so it is undone and replayed like any other.
+// name, visibility, blend mode and opacity; selecting one makes it the active layer, the
+// buttons add, duplicate, delete, move and merge layers, and its menu offers every layer
+// command of the main window. Every change goes through the paper's operations with record,
+// so it is undone and replayed like any other.
 #pragma once
 
+#include "app/ActionTable.h"
 #include "app/LanguageTable.h"
 #include "raster/SLayerParam.h"
 
@@ -11,7 +13,9 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
+class QAction;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
@@ -25,12 +29,15 @@ class CanvasWindow;
 class LayerWindow : public QDockWidget {
 public:
     // Blend-mode names come from the language table under "blend0".."blend21" when it has them.
-    LayerWindow(QWidget *parent, const LanguageTable &texts);
+    // action: the main window's action of a command, which the buttons and the menu trigger.
+    LayerWindow(QWidget *parent, const LanguageTable &texts, const std::function<QAction *(ActionId)> &action);
 
     // The picture whose layers are shown; null shows none.
     void ShowCanvas(CanvasWindow *canvas);
     // Shows the layers again, once the events that asked for it are handled.
     void Refresh();
+    // The blend modes' names in the table's language (the other texts follow by themselves).
+    void Retranslate(const LanguageTable &texts);
 
 private:
     std::array<QString, kLayerModeCount> modeNames_; // by mode code

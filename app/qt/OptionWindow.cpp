@@ -48,11 +48,14 @@ OptionWindow::OptionWindow(QWidget *parent, CModeMngr &modes, CAppProfile &setti
     range_->setRange(SeedFillOptions::kMinRange, SeedFillOptions::kMaxRange);
     range_->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     target_ = new QComboBox(seedFill_);
-    target_->addItems({UiText(texts, "optionTargetLayer", "ｱｸﾃｨﾌﾞﾚｲﾔ"), UiText(texts, "optionTargetShown", "表示画像")});
-    antiAlias_ = new QCheckBox(UiText(texts, "optionAntiAlias", "ｱﾝﾁｴｲﾘｱｽ(&A)"), seedFill_);
-    auto *rangeLabel = new QLabel(UiText(texts, "optionRange", "範囲(&R)"), seedFill_);
+    target_->addItems({QString(), QString()});
+    antiAlias_ = new QCheckBox(seedFill_);
+    SetUiText(antiAlias_, texts, "optionAntiAlias", "ｱﾝﾁｴｲﾘｱｽ(&A)");
+    auto *rangeLabel = new QLabel(seedFill_);
+    SetUiText(rangeLabel, texts, "optionRange", "範囲(&R)");
     rangeLabel->setBuddy(range_);
-    auto *targetLabel = new QLabel(UiText(texts, "optionTarget", "対象(&T)"), seedFill_);
+    auto *targetLabel = new QLabel(seedFill_);
+    SetUiText(targetLabel, texts, "optionTarget", "対象(&T)");
     targetLabel->setBuddy(target_);
     form->addRow(rangeLabel, range_);
     form->addRow(targetLabel, target_);
@@ -86,6 +89,14 @@ OptionWindow::OptionWindow(QWidget *parent, CModeMngr &modes, CAppProfile &setti
     ShowTexts({"", "", 0});
     body->setMinimumHeight(body->sizeHint().height());
     ShowTexts({});
+    Retranslate();
+}
+
+void OptionWindow::Retranslate()
+{
+    target_->setItemText(0, UiText(texts_, "optionTargetLayer", "ｱｸﾃｨﾌﾞﾚｲﾔ"));
+    target_->setItemText(1, UiText(texts_, "optionTargetShown", "表示画像"));
+    shownTool_ = -2; // the sub-mode buttons are made again
     Refresh();
 }
 

@@ -31,6 +31,9 @@ public:
                  std::function<void()> chosen);
     // Shows the options of the tool in effect.
     void Refresh();
+    // The names of the figures and targets in the table's language (the labels follow by
+    // themselves).
+    void Retranslate();
     void ShowTexts(const OptionTexts &texts);
 
 private:

@@ -82,8 +82,8 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
         variantRow->addWidget(button);
         variantButtons_[size_t(variant)] = button;
     }
-    auto *save = new QPushButton(QString::fromStdString(texts_.Text("penSave", "保存")), body);
-    save->setToolTip(QString::fromStdString(PenSaveHint(texts_)));
+    auto *save = new QPushButton(body);
+    save_ = save;
     connect(save, &QPushButton::clicked, this, [this] {
         SavePenVariant(pen_, store_, pen_.kind(), slots_.currentVariant(pen_.kind()) + 1);
         setWindowTitle(QString::fromStdString(PenSavedTitle(texts_)));
@@ -122,8 +122,7 @@ PenWindow::PenWindow(QWidget *parent, TStroke &pen, SettingsStore &store, std::f
     column->addLayout(grid);
     for (const PenToggle toggle : {PenToggle::PressureSize, PenToggle::PressureOpacity, PenToggle::SmoothEdge, PenToggle::Tone,
                                    PenToggle::Gradation}) {
-        auto *box = new QCheckBox(QString::fromStdString(PenToggleText(toggle, texts_)), body);
-        box->setToolTip(QString::fromStdString(PenHintText(toggle, texts_)).section(QChar('|'), -1));
+        auto *box = new QCheckBox(body);
         connect(box, &QCheckBox::toggled, this, [this, toggle = toggle](bool on) {
             if (refreshing_)
                 return;
@@ -243,8 +242,13 @@ void PenWindow::Refresh()
     for (auto &[control, widget] : rows_)
         widget->setVisible(Offered(pen_, control));
     ShowValues();
+    // The texts are set here, so that a change of language shows at the next refresh.
+    save_->setText(QString::fromStdString(texts_.Text("penSave", "保存")));
+    save_->setToolTip(QString::fromStdString(PenSaveHint(texts_)));
     const PenCapabilities caps = pen_.capabilities();
     for (auto &[toggle, box] : toggles_) {
+        box->setText(QString::fromStdString(PenToggleText(toggle, texts_)));
+        box->setToolTip(QString::fromStdString(PenHintText(toggle, texts_)).section(QChar('|'), -1));
         switch (toggle) {
         case PenToggle::PressureSize: box->setChecked(pen_.sizeByPressure()), box->setVisible(caps.sizeByPressure); break;
         case PenToggle::PressureOpacity:

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QCheckBox;
+class QPushButton;
 class QToolButton;
 
 namespace pv {
@@ -59,6 +60,7 @@ private:
     std::vector<std::pair<PenControl, QWidget *>> rows_; // each control's row, shown when the kind offers it
     std::vector<Bar *> bars_;
     std::vector<std::pair<PenToggle, QCheckBox *>> toggles_;
+    QPushButton *save_ = nullptr;
     QTimer repeat_; // held step buttons
     QTimer fade_;   // the highlight over the preview after a slot was chosen
     QElapsedTimer fadeClock_;

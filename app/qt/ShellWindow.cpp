@@ -14,9 +14,10 @@
 #include "ToolWindowPlacement.h"
 #include "UiText.h"
 
-#include "app/ExtensionClass.h"
+#include "fileio/FileKinds.h"
 #include "fileio/ClipboardRecords.h"
 #include "canvas/OptionLines.h"
+#include "canvas/PictureCommands.h"
 #include "canvas/qt/CanvasWindow.h"
 #include "platform/Log.h"
 #include "raster/PixelMath.h"
@@ -39,22 +40,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QStatusBar>
 
 #include <algorithm>
 #include <cmath>
 
 namespace pv {
-
-namespace {
-
-bool IsRecording(const QString &path)
-{
-    const FileClass kind = ExtensionClass(path.toStdString());
-    return kind == FileClass::Events || kind == FileClass::EventsV2;
-}
-
-} // namespace
 
 ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, AppSession &session, MessageHost &messages)
     : title_(title), pending_(std::move(commandLineFiles)), session_(session), messages_(messages)
@@ -72,10 +65,8 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     area_->setBackground(QColor(0x60, 0x60, 0x60));
     area_->viewport()->installEventFilter(this);
     setCentralWidget(area_);
-    // The tool windows in the order of their ids' owners: tools, pen, options, preview,
-    // palette, layers, colour.
+    BuildActions();
     tools_ = new ToolWindow(this, modes_, session_.texts, [this] { ToolChosen(); });
-    addDockWidget(Qt::LeftDockWidgetArea, tools_);
     options_ = new OptionWindow(this, modes_, session_.profile, session_.texts, [this] { ToolChosen(); });
     const LanguageTable &texts = session_.texts;
     penWindow_ = new PenWindow(
@@ -85,20 +76,15 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
             return canvas && canvas->Playing();
         },
         PenTexts([&texts](std::string_view id, std::string_view builtIn) { return texts.Text(id, builtIn); }));
-    addDockWidget(Qt::LeftDockWidgetArea, penWindow_);
     preview_ = new PreviewWindow(this);
-    addDockWidget(Qt::RightDockWidgetArea, preview_);
-    addDockWidget(Qt::RightDockWidgetArea, options_); // the left side is full with the tools and the pen
     palette_ = new PaletteWindow(this, colours_);
-    layers_ = new LayerWindow(this, session_.texts);
-    addDockWidget(Qt::RightDockWidgetArea, layers_);
-    addDockWidget(Qt::RightDockWidgetArea, palette_); // below the layers, whose list may shrink
+    layers_ = new LayerWindow(this, session_.texts, [this](ActionId id) { return Action(id); });
     colourWindow_ = new ColourWindow(this, colours_, session_.texts);
-    addDockWidget(Qt::LeftDockWidgetArea, colourWindow_);
+    PlaceToolWindows();
     const std::vector<ToolWindowSlot> toolWindows = ToolWindows();
     for (const ToolWindowSlot &slot : toolWindows) {
         QDockWidget &dock = *slot.window;
-        dock.setWindowTitle(Text(dock.objectName().toUtf8().constData(), dock.windowTitle().toUtf8().constData()));
+        SetUiText(&dock, session_.texts, dock.objectName().toStdString(), dock.windowTitle().toStdString());
     }
     layoutRestored_ = RestoreToolWindows(*this, toolWindows, session_.profile, session_.Store());
     colours_.onChange = [this](CColorMngr::Which) {
@@ -123,6 +109,22 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     BuildMenus();
     connect(&idle_, &QTimer::timeout, this, [this] { UpdateActions(); });
     idle_.start(200);
+}
+
+void ShellWindow::PlaceToolWindows()
+{
+    // The tools, the pen and the colours on the left; the preview, the tool options, the
+    // layers and the palette, whose list may shrink, on the right.
+    for (QDockWidget *left : std::initializer_list<QDockWidget *>{tools_, penWindow_, colourWindow_}) {
+        addDockWidget(Qt::LeftDockWidgetArea, left);
+        left->setFloating(false);
+        left->show();
+    }
+    for (QDockWidget *right : std::initializer_list<QDockWidget *>{preview_, options_, layers_, palette_}) {
+        addDockWidget(Qt::RightDockWidgetArea, right);
+        right->setFloating(false);
+        right->show();
+    }
 }
 
 std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
@@ -170,28 +172,63 @@ CanvasContext ShellWindow::Context()
 
 ShellWindow::~ShellWindow() = default;
 
-void ShellWindow::BuildMenus()
+void ShellWindow::BuildActions()
 {
-    std::vector<QMenu *> menus;
-    for (const MenuRow &menu : Menus())
-        menus.push_back(menuBar()->addMenu(Text(menu.name, menu.caption)));
     for (const ActionRow &row : Actions()) {
-        QAction *action = menus[size_t(row.menu)]->addAction(Text(row.name, row.caption));
+        auto *action = new QAction(this);
+        SetUiText(action, session_.texts, row.name, row.caption);
         action->setObjectName(QString::fromUtf8(row.name));
         action->setShortcut(QKeySequence(QString::fromUtf8(row.shortcut), QKeySequence::PortableText));
-        action->setCheckable(row.checkable);
+        action->setCheckable(row.Checkable());
+        if (row.rule == EnableRule::Unavailable)
+            SetUiToolTip(action, session_.texts, "actUnavailable", "この機能はこのプログラムにはありません");
         connect(action, &QAction::triggered, this, [this, id = row.id] { Run(id); });
+        addAction(action);
         actions_[row.id] = action;
     }
-    // The view menu's zoom keys of the canvas: F5 and F6 work from the menu as well.
-    actions_[ActionId::ViewZoomIn]->setShortcut(QKeySequence(Qt::Key_F5));
-    actions_[ActionId::ViewZoomOut]->setShortcut(QKeySequence(Qt::Key_F6));
-    for (QMenu *menu : menus)
+    // The canvas's zoom keys work from the menu as well.
+    Action(ActionId::ViewZoomIn)->setShortcuts({QKeySequence(Qt::Key_F5)});
+    Action(ActionId::ViewZoomOut)->setShortcuts({QKeySequence(Qt::Key_F6)});
+}
+
+void ShellWindow::BuildMenus()
+{
+    std::map<MenuId, QMenu *> menus;
+    const auto menuOf = [this](const MenuRow &row, QMenu *menu) {
+        SetUiText(menu, session_.texts, row.name, row.caption);
+        return menu;
+    };
+    for (const MenuRow &menu : Menus())
+        if (menu.parent == MenuId::None)
+            menus[menu.id] = menuOf(menu, menuBar()->addMenu(QString()));
+    for (const ActionRow &row : Actions()) {
+        if (row.menu == MenuId::None)
+            continue;
+        // A submenu stands where its first action would.
+        QMenu *&menu = menus[row.menu];
+        if (!menu) {
+            const MenuRow &sub = MenuOf(row.menu);
+            menu = menuOf(sub, menus[sub.parent]->addMenu(QString()));
+        }
+        if (row.separatorBefore && !menu->isEmpty())
+            menu->addSeparator();
+        menu->addAction(Action(row.id));
+    }
+    for (const auto &[id, menu] : menus) {
+        menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
+    }
+    // Whether there is a printer is asked when the file menu opens: asking on every idle tick
+    // would ask the print system each time.
+    connect(menus[MenuId::File], &QMenu::aboutToShow, this, [this] {
+        printerPresent_ = !QPrinterInfo::availablePrinterNames().isEmpty();
+        UpdateActions();
+    });
     // The recent files stand in the file menu before its last command.
-    recentMenu_ = new QMenu(Text("mnuRecent", "最近使ったファイル(&R)"), this);
-    menus[0]->insertMenu(actions_[ActionId::CloseApp], recentMenu_);
-    menus[0]->insertSeparator(actions_[ActionId::CloseApp]);
+    recentMenu_ = new QMenu(this);
+    SetUiText(recentMenu_, session_.texts, "mnuRecent", "最近使ったファイル(&R)");
+    menus[MenuId::File]->insertMenu(Action(ActionId::CloseApp), recentMenu_);
+    menus[MenuId::File]->insertSeparator(Action(ActionId::CloseApp));
     RefreshRecentMenu();
     UpdateActions();
 }
@@ -214,97 +251,71 @@ void ShellWindow::RefreshRecentMenu()
     recentMenu_->setEnabled(n > 0);
 }
 
-void ShellWindow::UpdateActions()
+ActionState ShellWindow::CurrentState() const
 {
     ActionState state;
     if (CanvasWindow *canvas = ActiveCanvas()) {
+        TPaper &paper = canvas->Paper();
         state.canvas = true;
         state.editable = canvas->EditAllowed();
         state.canUndo = canvas->CanUndo();
         state.canRedo = canvas->CanRedo();
-        state.recording = canvas->Paper().Recording();
+        state.recording = paper.Recording();
         state.playing = canvas->Playing() && !canvas->Paused();
         state.paused = canvas->Paused();
-        state.zoomed = canvas->Paper().view.ZoomStepIndex() != 0;
-        state.rotated = canvas->Paper().view.Rotated();
-        state.sealed = canvas->Paper().locked;
+        state.zoomed = paper.view.ZoomStepIndex() != 0;
+        state.rotated = paper.view.Rotated();
+        state.sealed = paper.locked;
         state.savable = !state.sealed && !canvas->Playing();
         state.named = !canvas->DocumentPath().empty();
         state.modified = canvas->Modified();
-        state.selection = SelectionActive(canvas->Paper());
-        actions_[ActionId::ViewAntiAlias]->setChecked(canvas->Smooth());
-        actions_[ActionId::ShowGrid]->setChecked(canvas->Paper().gridVisible);
+        state.selection = SelectionActive(paper);
+        state.selectionImage = paper.CurrentMask() && paper.CurrentMask()->Image();
+        const QMdiSubWindow *sub = area_->currentSubWindow();
+        state.maximised = sub && sub->isMaximized();
+        state.smooth = canvas->Smooth();
+        state.grid = paper.gridVisible;
+        state.selectionEnabled = paper.selectionEnabled;
+        state.selectionShown = paper.selectionVisible;
+        state.layerProtected = paper.ActiveLayer() && paper.ActiveLayer()->protectTransparency;
     }
     state.clipboardPicture = clipboardPicture_;
-    for (const ActionRow &row : Actions())
-        actions_[row.id]->setEnabled(Enabled(row.rule, state));
+    state.printer = printerPresent_;
+    state.homePage = !QString::fromUtf8(PV_HOME_PAGE).isEmpty();
+    state.eventWait = session_.profile.eventWait;
+    state.english = session_.English();
+    for (const ToolWindowSlot &slot : const_cast<ShellWindow *>(this)->ToolWindows())
+        if (slot.window->isVisible())
+            state.shownWindows |= 1u << slot.id;
+    return state;
+}
+
+void ShellWindow::UpdateActions()
+{
+    const ActionState state = CurrentState();
+    for (const ActionRow &row : Actions()) {
+        QAction *action = Action(row.id);
+        action->setEnabled(Enabled(row.rule, state));
+        if (row.Checkable())
+            action->setChecked(Checked(row, state));
+    }
     tools_->Refresh();
     options_->Refresh();
 }
 
 void ShellWindow::Run(ActionId id)
 {
-    CanvasWindow *canvas = ActiveCanvas();
-    switch (id) {
-    case ActionId::FileNew: {
-        const ClipboardFormats offered = clipboardPicture_ ? TakeFromClipboard() : ClipboardFormats{};
-        std::optional<PixelSize> clipboardSize;
-        if (const std::unique_ptr<TMTC> picture = fileio::UnpackClipboardDib(offered.dib))
-            clipboardSize = ClipboardTabSize(picture->Width(), picture->Height(), fileio::UnpackClipBox(offered.clipBox));
-        NewPictureDialog dialog(this, session_.profile, session_.texts, clipboardSize);
-        if (dialog.exec() == QDialog::Accepted)
-            NewPicture(dialog.Size(), dialog.Dpi());
-        break;
-    }
-    case ActionId::FileOpen: OpenDialog(); break;
-    case ActionId::PasteNew: PasteAsNewPicture(); break;
-    case ActionId::FileClose:
-        if (QMdiSubWindow *sub = area_->currentSubWindow())
-            sub->close();
-        break;
-    case ActionId::CloseApp: close(); break;
-    case ActionId::FileOpenEvent: {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("すべてのｲﾍﾞﾝﾄ形式 (*.pe3 *.va3 *.pes)"));
-        if (!path.isEmpty())
-            OpenFiles({path});
-        break;
-    }
-    case ActionId::WindowCascade: area_->cascadeSubWindows(); break;
-    case ActionId::WindowTileVertical:
-    case ActionId::WindowTileHorizontal: area_->tileSubWindows(); break;
-    case ActionId::WindowMinimizeAll:
-        for (QMdiSubWindow *sub : area_->subWindowList())
-            sub->showMinimized();
-        break;
-    default:
-        if (!canvas)
-            break;
-        switch (id) {
-        case ActionId::EditUndo: canvas->Undo(); break;
-        case ActionId::EditRedo: canvas->Redo(); break;
-        case ActionId::FileSaveEvent: SaveRecording(*canvas); break;
-        case ActionId::EventRecStop: canvas->StopRecording([this, canvas] { SaveRecording(*canvas); }); break;
-        case ActionId::EventPlayPause: canvas->SetPaused(true); break;
-        case ActionId::EventPlayResume: canvas->SetPaused(false); break;
-        case ActionId::EventPlayStop: canvas->StopPlayback(); break;
-        case ActionId::ViewZoomIn: canvas->ZoomAtCentre(true); break;
-        case ActionId::ViewZoomOut: canvas->ZoomAtCentre(false); break;
-        case ActionId::ViewZoomCancel: canvas->ZoomCancel(); break;
-        // A quarter of a right angle each step; a full turn is upright again.
-        case ActionId::ViewRotateLeft: canvas->Rotate(std::fmod(canvas->Degrees() + 360 - 22.5f, 360.0f)); break;
-        case ActionId::ViewRotateRight: canvas->Rotate(std::fmod(canvas->Degrees() + 22.5f, 360.0f)); break;
-        case ActionId::ViewRotateCancel: canvas->Rotate(0); break;
-        case ActionId::ViewAntiAlias: canvas->SetSmooth(!canvas->Smooth()); break;
-        case ActionId::ShowGrid:
-            canvas->SetGrid(!canvas->Paper().gridVisible, session_.profile.gridW, session_.profile.gridH);
-            break;
-        default:
-            if (!RunFilterCommand(id, *canvas))
+    // The commands of the program come first; every other one works on the active picture,
+    // and does nothing without one.
+    if (!RunProgramCommand(id))
+        if (CanvasWindow *canvas = ActiveCanvas()) {
+            if (IsPictureCommand(id)) {
+                if (canvas->EditAllowed())
+                    RunPictureCommand(id, canvas->Paper(), canvas->WorkImage(), pen_);
+            } else if (!RunCanvasCommand(id, *canvas) && !RunFilterCommand(id, *canvas)) {
                 RunFileCommand(id, canvas);
-            break;
+            }
         }
-    }
     UpdateActions();
 }
 
@@ -367,13 +378,13 @@ CanvasWindow *ShellWindow::NewPicture(PixelSize size, int32_t dpi)
     return canvas;
 }
 
-void ShellWindow::SaveRecording(CanvasWindow &canvas)
+void ShellWindow::SaveRecording(CanvasWindow &canvas, bool sealed)
 {
     if (!canvas.EditAllowed())
         return;
     const QString path = QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(canvas.Paper().name) + ".pe3",
                                                       QStringLiteral("Pictavella3 イベント形式 (*.pe3)"));
-    if (!path.isEmpty() && canvas.SaveRecording(path))
+    if (!path.isEmpty() && canvas.SaveRecording(path, sealed))
         statusBar()->showMessage(path);
 }
 
@@ -441,19 +452,22 @@ CanvasWindow *ShellWindow::OpenByName(const QString &path, bool explain)
             return open;
         break;
     }
+    // The one place a file's kind is decided; everything after is told.
+    const FileClass kind = ExtensionClass(path.toStdString());
+    const bool recording = kind == FileClass::Events || kind == FileClass::EventsV2;
     CanvasWindow *canvas = nullptr;
-    if (IsRecording(path)) {
+    if (recording) {
         canvas = CanvasWindow::PlayRecording(path, Context());
     } else {
         std::string problem;
-        canvas = CanvasWindow::OpenPicture(path, Context(), problem);
+        canvas = CanvasWindow::OpenPicture(path, kind, Context(), problem);
         if (!canvas && !problem.empty() && explain)
             messages_.Warning(problem);
     }
     if (!canvas)
         return nullptr;
     const QSize size(canvas->Paper().Width() + 40, canvas->Paper().Height() + 60);
-    AddCanvas(canvas, IsRecording(path) ? area_->size() * 3 / 4 : size);
+    AddCanvas(canvas, recording ? area_->size() * 3 / 4 : size);
     statusBar()->showMessage(path);
     Remember(path);
     return canvas;

@@ -26,6 +26,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -72,14 +73,21 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Every command of the table as an action of this window (its shortcut works anywhere in
+    // it), then the menus that show them.
+    void BuildActions();
     void BuildMenus();
+    QAction *Action(ActionId id) const { return actions_.at(id); }
     // What each command does.
     void Run(ActionId id);
-    // Enables and checks the actions by the state of the active canvas window.
+    // Enables and checks the actions by the state of the program and its active canvas window.
     void UpdateActions();
+    ActionState CurrentState() const;
+    // The tool windows where the program first puts them, all shown.
+    void PlaceToolWindows();
     CanvasWindow *ActiveCanvas() const;
     void AddCanvas(CanvasWindow *canvas, QSize size);
-    void SaveRecording(CanvasWindow &canvas);
+    void SaveRecording(CanvasWindow &canvas, bool sealed = false);
     CanvasContext Context();
     // Every canvas window hears that the tool changed; the tool windows show it.
     void ToolChosen();
@@ -98,6 +106,26 @@ private:
     void PasteAsNewPicture();
     // ---- the filter commands (ShellFilterCommands.cpp); false for an action of no filter
     bool RunFilterCommand(ActionId id, CanvasWindow &canvas);
+    // ---- the commands of the program and of its windows (ShellCommands.cpp); false for one
+    // that is not theirs
+    bool RunProgramCommand(ActionId id);
+    bool RunCanvasCommand(ActionId id, CanvasWindow &canvas);
+    void ClearUndo(CanvasWindow &canvas);
+    void SaveSealedRecording(CanvasWindow &canvas);
+    void FitWindowToPicture(CanvasWindow &canvas);
+    void ArrangeIcons();
+    void OpenHelp();
+    void ShowAbout();
+    QPrinter &Printer();
+    void PrinterSetup();
+    void Print(CanvasWindow &canvas);
+    void ShowToolWindow(int id);
+    // The language of the menus and the windows, at once.
+    void SwitchLanguage(bool english);
+    // The settings dialog; what it changed applies to the open pictures at once.
+    void ShowSettings();
+    // ---- the commands that open a dialog on the active picture (ShellDialogCommands.cpp)
+    bool RunDialogCommand(ActionId id, CanvasWindow &canvas);
 
     // FileCommandHost
     MessageHost &Messages() override { return messages_; }
@@ -134,6 +162,8 @@ private:
     ColourWindow *colourWindow_ = nullptr;
     PreviewWindow *preview_ = nullptr;
     PaletteWindow *palette_ = nullptr;
+    std::unique_ptr<QPrinter> printer_; // made when first asked for, kept for its settings
+    bool printerPresent_ = false;       // asked again each time the file menu opens
     std::unique_ptr<TabletBridge> tabletBridge_;
     std::unique_ptr<TabletState> tablet_;
     std::map<ActionId, QAction *> actions_;

@@ -21,12 +21,7 @@ ToolWindow::ToolWindow(QWidget *parent, CModeMngr &modes, const LanguageTable &t
     grid->setContentsMargins(4, 4, 4, 4);
     auto *group = new QButtonGroup(this);
     for (int tool = 0; tool < kToolCount; ++tool) {
-        const std::string id = "tool" + std::to_string(tool);
-        const ToolCaption text = SplitToolText(texts.Text(id, kTools[size_t(tool)].hintText));
         auto *button = new QToolButton(body);
-        button->setText(FromUtf8(text.caption));
-        button->setToolTip(FromUtf8(text.hint));
-        button->setStatusTip(button->toolTip());
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -41,7 +36,19 @@ ToolWindow::ToolWindow(QWidget *parent, CModeMngr &modes, const LanguageTable &t
     });
     grid->setRowStretch(kToolCount / 2 + 1, 1);
     setWidget(body);
+    Retranslate(texts);
     Refresh();
+}
+
+void ToolWindow::Retranslate(const LanguageTable &texts)
+{
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        const ToolCaption text = SplitToolText(texts.Text("tool" + std::to_string(tool), kTools[size_t(tool)].hintText));
+        QToolButton *button = buttons_[size_t(tool)];
+        button->setText(FromUtf8(text.caption));
+        button->setToolTip(FromUtf8(text.hint));
+        button->setStatusTip(button->toolTip());
+    }
 }
 
 void ToolWindow::Refresh()

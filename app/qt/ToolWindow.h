@@ -21,6 +21,8 @@ public:
     ToolWindow(QWidget *parent, CModeMngr &modes, const LanguageTable &texts, std::function<void()> chosen);
     // Shows the tool in effect, which a modifier key may have lent.
     void Refresh();
+    // The captions and hints in the table's language.
+    void Retranslate(const LanguageTable &texts);
 
 private:
     CModeMngr &modes_;

@@ -114,6 +114,7 @@ CanvasWindow *CanvasWindow::PlayRecording(const QString &path, const CanvasConte
         return nullptr;
     }
     window->player_ = std::make_unique<EventPlayer>(*window->paper_, window->image_, window->pen_);
+    window->player_->SetWait(context.settings.eventWait);
     const PlaybackStart start = window->player_->StartPlayback(path.toStdString());
     if (start != PlaybackStart::Started) {
         context.messages.Warning(PlaybackStartMessage(start));
@@ -129,7 +130,7 @@ CanvasWindow *CanvasWindow::PlayRecording(const QString &path, const CanvasConte
     return window;
 }
 
-CanvasWindow *CanvasWindow::OpenPicture(const QString &path, const CanvasContext &context, std::string &problem)
+CanvasWindow *CanvasWindow::OpenPicture(const QString &path, FileClass kind, const CanvasContext &context, std::string &problem)
 {
     auto *window = new CanvasWindow(context);
     if (!window->paper_) {
@@ -139,7 +140,7 @@ CanvasWindow *CanvasWindow::OpenPicture(const QString &path, const CanvasContext
     }
     const OpenReport report = [&] {
         const WaitCursor wait(*window);
-        return OpenPictureFile(path.toStdString(), *window->paper_, window->image_, window->pen_);
+        return OpenPictureFile(path.toStdString(), kind, *window->paper_, window->image_, window->pen_);
     }();
     if (!report.opened) {
         problem = report.problem;
@@ -147,7 +148,7 @@ CanvasWindow *CanvasWindow::OpenPicture(const QString &path, const CanvasContext
         return nullptr;
     }
     // A picture of the older layered format keeps no file name: it is saved anew.
-    if (ExtensionClass(path.toStdString()) != FileClass::OldLayered)
+    if (kind != FileClass::OldLayered)
         window->path_ = path.toStdString();
     window->SetModified(false);
     window->UpdateScrollRanges();
@@ -239,6 +240,18 @@ void CanvasWindow::ZoomCancel()
     UpdateTitle();
 }
 
+void CanvasWindow::CentreOnPaper()
+{
+    UpdateScrollRanges();
+    CentreOn(float(paper_->Width()) / 2, float(paper_->Height()) / 2);
+}
+
+void CanvasWindow::SetWait(bool wait)
+{
+    if (player_)
+        player_->SetWait(wait);
+}
+
 void CanvasWindow::SetSmooth(bool smooth)
 {
     if (smoothSuspended_) {
@@ -322,7 +335,7 @@ bool CanvasWindow::Redo()
     return EditAllowed() && paper_->Redo(image_, layer, rect);
 }
 
-bool CanvasWindow::SaveRecording(const QString &path)
+bool CanvasWindow::SaveRecording(const QString &path, bool sealed)
 {
     if (!paper_->Recording())
         return false;
@@ -331,7 +344,7 @@ bool CanvasWindow::SaveRecording(const QString &path)
         paper_->UndoManager()->DropRedo();
     paper_->Events().DiscardRedo();
     const events::EventFileHeader header{paper_->Width(), paper_->Height()};
-    const int code = events::SaveEventFile(workers_, path.toStdString(), paper_->Events(), header, true, nullptr, false);
+    const int code = events::SaveEventFile(workers_, path.toStdString(), paper_->Events(), header, true, nullptr, sealed);
     if (code != events::event_file::kOk) {
         messages_.Warning(path.toStdString() + " の保存に失敗しました! (err=" + std::to_string(code) + ")");
         return false;

@@ -10,6 +10,7 @@
 #include "canvas/DocumentCommands.h"
 #include "document/EventPlayer.h"
 #include "document/PaperHost.h"
+#include "fileio/FileKinds.h"
 #include "platform/Workers.h"
 #include "SelectionAnts.h"
 
@@ -46,9 +47,9 @@ public:
     // A window that replays an event file and then goes on recording; null (after the
     // message saying why) when the replay cannot start.
     static CanvasWindow *PlayRecording(const QString &path, const CanvasContext &context);
-    // A window showing a picture file; null with problem set (empty: said already) when the
-    // file does not open.
-    static CanvasWindow *OpenPicture(const QString &path, const CanvasContext &context, std::string &problem);
+    // A window showing a picture file of the kind its name was found to be; null with problem
+    // set (empty: said already) when the file does not open.
+    static CanvasWindow *OpenPicture(const QString &path, FileClass kind, const CanvasContext &context, std::string &problem);
     // A window for a picture pasted from the clipboard; null (after the message why) when
     // there is none.
     static CanvasWindow *PastedPicture(const std::string &name, const ClipboardFormats &offered, const CanvasContext &context);
@@ -100,14 +101,19 @@ public:
     void StopRecording(const std::function<void()> &saveEvents);
     // Back to 100 %, the paper's centre in the middle.
     void ZoomCancel();
+    // The paper's centre in the middle, at the zoom it has.
+    void CentreOnPaper();
+    // Whether a replay waits between its steps as the recording did.
+    void SetWait(bool wait);
     // The tool window chose another tool: a drag of the one before ends, the cursor follows.
     void ToolChanged();
     float Degrees() const { return paper_->view.Rotated() ? paper_->view.Degrees() : 0; }
     bool Smooth() const { return smoothSuspended_ ? smoothChosen_ : paper_->view.smooth; }
     void SetSmooth(bool smooth);
     void SetGrid(bool visible, int32_t spacingX, int32_t spacingY);
-    // The recording as an event file; false (after a message) when it cannot be written.
-    bool SaveRecording(const QString &path);
+    // The recording as an event file, sealed when asked (it replays, but goes on no more);
+    // false (after a message) when it cannot be written.
+    bool SaveRecording(const QString &path, bool sealed = false);
 
     // PaperHost
     void InvalidateRect(const SEdgeRect &rect) override;

@@ -104,6 +104,46 @@ TEST_F(AppSessionTest, SettingsComeBackAtTheNextStart)
     EXPECT_EQ(CAppProfile::kCurrentVersion, second.profile.appVerID);
 }
 
+// The language chosen from the menu speaks at once and at the next start; the shipped table
+// serves when no other is found; a choice of English without a table to read warns and the
+// program starts in Japanese.
+TEST_F(AppSessionTest, TheChosenLanguageStays)
+{
+    fs::create_directories(root_ / "share" / "lang");
+    Table(root_ / "share" / "lang", "hello\tHello\n");
+    {
+        AppSession first(Files(), messages_);
+        ASSERT_TRUE(first.Begin(SystemInfo{}));
+        EXPECT_FALSE(first.English()) << "the shipped table speaks only when chosen";
+        ASSERT_TRUE(first.UseEnglish(true));
+        EXPECT_EQ("Hello", first.texts.Text("hello", "こんにちは"));
+        first.End();
+    }
+    {
+        AppSession second(Files(), messages_);
+        ASSERT_TRUE(second.Begin(SystemInfo{}));
+        EXPECT_EQ("Hello", second.texts.Text("hello", "こんにちは"));
+        ASSERT_TRUE(second.UseEnglish(false));
+        EXPECT_EQ("こんにちは", second.texts.Text("hello", "こんにちは"));
+        second.End();
+    }
+    {
+        Table(root_ / "bin", "hello\tHi\n"); // a table beside the program does not override a choice
+        AppSession third(Files(), messages_);
+        ASSERT_TRUE(third.Begin(SystemInfo{}));
+        EXPECT_FALSE(third.English());
+        ASSERT_TRUE(third.UseEnglish(true));
+        third.End();
+        fs::remove(root_ / "bin" / kLanguageTableName);
+    }
+    fs::remove(root_ / "share" / "lang" / kLanguageTableName);
+    AppSession fourth(Files(), messages_);
+    EXPECT_TRUE(fourth.Begin(SystemInfo{}));
+    EXPECT_FALSE(fourth.English());
+    EXPECT_EQ(1u, messages_.warnings.size());
+    EXPECT_TRUE(messages_.warnings.empty() || messages_.warnings[0].find("Failed to load") != std::string::npos);
+}
+
 TEST_F(AppSessionTest, ADamagedSettingsFileLosesOnlyItsBadLinesAndIsKept)
 {
     const fs::path settings = Files().settings, kept = DamagedSettingsPath(settings);

@@ -1,7 +1,6 @@
 // The command line: switches of either case, values, "--", files, and what an unknown switch
 // or a value that is not a number gives.
 #include "app/CommandLine.h"
-#include "app/ExtensionClass.h"
 
 #include "KeptMessages.h"
 
@@ -47,21 +46,6 @@ TEST(CommandLine, Switches)
         EXPECT_EQ(c.files, options.files);
         EXPECT_EQ(c.warnings, messages.warnings);
     }
-}
-
-TEST(CommandLine, ExtensionClasses)
-{
-    const struct {
-        const char *name;
-        FileClass kind;
-    } cases[] = {
-        {"a.pe3", FileClass::Events}, {"/x/A.VA3", FileClass::Events}, {"b.Pes", FileClass::EventsV2},
-        {"c.wpe", FileClass::OldEvents}, {"d.pci", FileClass::Native}, {"e.PSD", FileClass::Psd},
-        {"f.jpg", FileClass::Jpeg}, {"g.jpeg", FileClass::Unsupported}, {"pe3", FileClass::Unsupported},
-        {"h.png", FileClass::Png}, {"i.bmp", FileClass::Bmp}, {"j.wpb", FileClass::OldLayered},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.kind, ExtensionClass(c.name)) << c.name;
 }
 
 } // namespace

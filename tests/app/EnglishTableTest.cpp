@@ -74,7 +74,13 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
     std::set<std::string> known{"captionWarning", "filterPreview", "filterPartPreview", "filterReset", "filterGauss", "filterStrength", "filterBlurMove", "filterAmount", "filterAngle", "filterBlurZoom", "filterCentre", "filterGamma", "filterGammaValue", "filterLevel", "filterInputBlack", "filterInputMiddle", "filterInputWhite", "filterOutputLow", "filterOutputHigh", "filterContrast", "filterBrightness", "filterContrastValue", "filterHLS", "filterHue", "filterSaturation", "filterLightness", "filterPoster", "filterLevels", "filterNoize", "filterNoiseStrength", "filterNoiseMono", "filterMosaic", "newPicture", "newPictureSize", "newPictureDpi", "jpegOptions", "jpegBest", "jpegHigh", "jpegNormal", "jpegLow", "jpegFree", "jpegSmooth", "jpegMono", "jpegProgressive", "jpegSave", "jpegCancel", "colourMain", "colourSecond", "colourExchange", "mnuRecent", "toolWindow", "penWindow", "previewWindow", "layerWindow", "colourWindow",
                                 "paletteWindow", "penSave", "layerOpacity", "layerNew", "layerDuplicate", "layerDelete",
                                 "layerUp", "layerDown", "layerMerge", "optionWindow", "optionRange",
-                                "optionTarget", "optionTargetLayer", "optionTargetShown", "optionAntiAlias"};
+                                "optionTarget", "optionTargetLayer", "optionTargetShown", "optionAntiAlias",
+                                "actUnavailable", "aboutTitle", "layerMore", "envWindow", "envGeneral", "envFiles",
+                                "envGrid", "envUndo", "envRgbBarFixed", "envZoomAntialias", "envRightClickPicker",
+                                "envZoomAsButton", "envSilentFiles", "envAutoScroll", "envMiddleButton", "envChoose",
+                                "envPaletteFile", "envGradationFile", "envToneFile", "envPsdVersion"};
+    for (int choice = 0; choice < 11; ++choice)
+        known.insert("middleButton" + std::to_string(choice));
     const PenTexts texts([&](std::string_view id, std::string_view builtIn) {
         known.insert(std::string(id));
         return table.Text(id, builtIn);

@@ -126,7 +126,7 @@ TEST(FileCommands, OpensPicturesCutAtTenThousand)
     TempFolder folder;
     WritePng(*folder / "wide.png", 12000, 50);
     Picture p;
-    const OpenReport report = OpenPictureFile(*folder / "wide.png", *p.paper, p.image, p.pen);
+    const OpenReport report = OpenPictureFile(*folder / "wide.png", FileClass::Png, *p.paper, p.image, p.pen);
     ASSERT_TRUE(report.opened) << report.problem;
     EXPECT_EQ(10000, p.paper->Width());
     EXPECT_EQ(50, p.paper->Height());
@@ -144,7 +144,7 @@ TEST(FileCommands, OpensPicturesCutAtTenThousand)
     };
     for (const auto &c : refused) {
         Picture q;
-        const OpenReport failed = OpenPictureFile(*folder / c.name, *q.paper, q.image, q.pen);
+        const OpenReport failed = OpenPictureFile(*folder / c.name, ExtensionClass(c.name), *q.paper, q.image, q.pen);
         EXPECT_FALSE(failed.opened) << c.name;
         EXPECT_NE(std::string::npos, failed.problem.find(c.problem)) << failed.problem;
     }
@@ -197,7 +197,7 @@ TEST(FileCommands, SavesByExtension)
 
     // The native file reopens with its recording going on.
     Picture reopened;
-    ASSERT_TRUE(OpenPictureFile(*folder / "a.pci", *reopened.paper, reopened.image, reopened.pen).opened);
+    ASSERT_TRUE(OpenPictureFile(*folder / "a.pci", FileClass::Native, *reopened.paper, reopened.image, reopened.pen).opened);
     EXPECT_EQ(40, reopened.paper->Width());
     EXPECT_TRUE(reopened.paper->Recording());
 }

@@ -1,5 +1,5 @@
-// The extension table.
-#include "app/ExtensionClass.h"
+// The extension table: which kind of file each extension the program knows names.
+#include "fileio/FileKinds.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,5 @@
-// The kinds of file the program opens and saves, told by the file name's extension.
+// The kinds of file the program opens and saves, told by the file name's extension: decided
+// once where a file comes in, and handed on from there.
 #pragma once
 
 #include <filesystem>
