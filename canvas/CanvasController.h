@@ -45,6 +45,9 @@ public:
     std::vector<ToolOverlay> Overlays() const;
     // How far the selection's outline is shown moved while it is dragged, in window pixels.
     SPoint SelectionShift() const;
+    // Whether the tool in effect does something with the right button now; otherwise the
+    // window offers its context menu there.
+    bool TakesRightButton() const { return Handler(modes_.Current().group).TakesRightButton(); }
 
 private:
     ToolHandler &Handler(uint8_t group) const { return *handlers_[group]; }

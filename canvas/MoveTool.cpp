@@ -234,6 +234,11 @@ bool MoveTool::PutBack(bool show)
     return shown;
 }
 
+bool MoveTool::TakesRightButton() const
+{
+    return work_.modes.SubModeOf(tool_group::kMove) == kGradation && work_.settings.useRBtnColPicker;
+}
+
 void MoveTool::RightPress(const PointerEvent &event)
 {
     if (work_.modes.SubModeOf(tool_group::kMove) == kGradation && work_.settings.useRBtnColPicker)

@@ -125,6 +125,8 @@ public:
     virtual void Cancel() {}
     // How far the selection's outline is shown moved, in window pixels.
     virtual SPoint SelectionShift() const { return {}; }
+    // Whether the right button does something with the tool now (else it opens the context menu).
+    virtual bool TakesRightButton() const { return false; }
 
 protected:
     ToolWork &work_;

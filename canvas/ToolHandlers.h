@@ -16,6 +16,7 @@ public:
     void Release(const PointerEvent &event) override;
     void RightPress(const PointerEvent &event) override;
     void Cancel() override;
+    bool TakesRightButton() const override { return work_.settings.useRBtnColPicker; }
 };
 
 class ZoomTool final : public ToolHandler {
@@ -30,6 +31,7 @@ public:
     void Press(const PointerEvent &event) override;
     void RightPress(const PointerEvent &event) override;
     void Hover(const PointerEvent &event) override;
+    bool TakesRightButton() const override { return true; }
 };
 
 // Pan, turn the view, drag the pen radius.
@@ -66,6 +68,7 @@ public:
     ToolOverlay Overlay() const override;
     void Cancel() override;
     SPoint SelectionShift() const override { return selectionShift_; }
+    bool TakesRightButton() const override;
 
 private:
     // Puts back what the drag showed without recording: the layer's place (shown again when
@@ -100,6 +103,8 @@ public:
     bool Key(CanvasKey key) override;
     ToolOverlay Overlay() const override;
     void Cancel() override;
+    // While a polygon is built it takes its last vertex back.
+    bool TakesRightButton() const override { return figure_.Active() && figure_.ClickByClick(); }
 
 protected:
     // What the group's sub-mode draws.

@@ -218,6 +218,17 @@ void ShellWindow::BuildMenus()
         menu->setToolTipsVisible(true);
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
     }
+    // The canvas's context menu: what a painter reaches for over the picture.
+    contextMenu_ = new QMenu(this);
+    for (const std::optional<ActionId> id : std::initializer_list<std::optional<ActionId>>{
+             ActionId::EditUndo, ActionId::EditRedo, std::nullopt, ActionId::EditCopyLayer, ActionId::EditCopy, ActionId::EditCut,
+             ActionId::LayerPasteNew, std::nullopt, ActionId::SelectAll, ActionId::SelectDelete, ActionId::SelectInvert,
+             std::nullopt, ActionId::CreateLayerStd, ActionId::LayerDuplicate, ActionId::DeleteCurLayer, ActionId::LayerBindBelow,
+             std::nullopt, ActionId::ViewZoomIn, ActionId::ViewZoomOut, ActionId::ViewZoomCancel, ActionId::ViewRotateCancel})
+        if (id)
+            contextMenu_->addAction(Action(*id));
+        else
+            contextMenu_->addSeparator();
     // Whether there is a printer is asked when the file menu opens: asking on every idle tick
     // would ask the print system each time.
     connect(menus[MenuId::File], &QMenu::aboutToShow, this, [this] {
@@ -332,6 +343,10 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
     canvas->Paper().SetGrid(canvas->Paper().gridVisible, session_.profile.gridW, false, session_.profile.gridH);
     canvas->tabletInput = [this](const QTabletEvent &event) { tablet_->Feed(SampleOf(event)); };
     canvas->penChanged = [this] { penWindow_->Refresh(); };
+    canvas->contextMenuAsked = [this](QPoint screen) {
+        UpdateActions();
+        contextMenu_->popup(screen);
+    };
     canvas->colourPicked = [this](uint32_t colour, bool second) {
         colours_.Set(second ? CColorMngr::kSubColor : CColorMngr::kColor, colour);
     };

@@ -8,6 +8,7 @@
 #include "app/ActionTable.h"
 #include "app/AppSession.h"
 #include "app/RecentFiles.h"
+#include "app/SelectionForms.h"
 #include "canvas/CModeMngr.h"
 #include "canvas/DocumentCommands.h"
 #include "canvas/DocumentNames.h"
@@ -149,10 +150,12 @@ private:
     RecentFiles recent_;
     WindowNameCounter names_;
     filters::FilterDialogMemory filterMemory_;
+    SelectionDialogMemory selectionMemory_;
     // Whether the clipboard holds a picture, kept as the clipboard changes: asking it on every
     // idle tick would go to the program that owns it each time.
     bool clipboardPicture_ = false;
     QMenu *recentMenu_ = nullptr;
+    QMenu *contextMenu_ = nullptr; // over the canvas
     ToolWindow *tools_ = nullptr;
     OptionWindow *options_ = nullptr;
     QLabel *pointer_ = nullptr; // the pointer's paper pixel, in the status bar

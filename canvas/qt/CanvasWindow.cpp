@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -642,6 +643,18 @@ void CanvasWindow::mouseDoubleClickEvent(QMouseEvent *event)
     controller_->DoubleClick(ButtonOf(event->button()), PointerOf(event->position(), event->modifiers(), 1, spaceHeld_));
     if (stepMayHaveEnded)
         stepMayHaveEnded();
+}
+
+void CanvasWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The right button belongs to the tool while the tool uses it; the menu key always opens
+    // the menu.
+    if (!contextMenuAsked || (event->reason() == QContextMenuEvent::Mouse && controller_->TakesRightButton()))
+        return;
+    if (event->reason() == QContextMenuEvent::Mouse)
+        controller_->MouseUp(MouseButton::Right, PointerOf(event->pos(), event->modifiers(), 1, spaceHeld_));
+    contextMenuAsked(event->globalPos());
+    event->accept();
 }
 
 void CanvasWindow::ToolChanged()

@@ -81,6 +81,8 @@ public:
     std::function<void(SPoint layerPoint, bool intoSelection)> textPlaced;
     // The gradation entry the gradation tool applies.
     std::function<const CGradObj *()> gradation;
+    // The context menu is asked for at a point of the screen.
+    std::function<void(QPoint screen)> contextMenuAsked;
     // Where tablet events go when the application's tablet state machine takes them; without
     // one the window draws them itself.
     std::function<void(const QTabletEvent &)> tabletInput;
@@ -189,6 +191,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void tabletEvent(QTabletEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -78,7 +78,8 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
                                 "actUnavailable", "aboutTitle", "layerMore", "envWindow", "envGeneral", "envFiles",
                                 "envGrid", "envUndo", "envRgbBarFixed", "envZoomAntialias", "envRightClickPicker",
                                 "envZoomAsButton", "envSilentFiles", "envAutoScroll", "envMiddleButton", "envChoose",
-                                "envPaletteFile", "envGradationFile", "envToneFile", "envPsdVersion"};
+                                "envPaletteFile", "envGradationFile", "envToneFile", "envPsdVersion",
+                                "paperSize", "paperSizeAnchor", "paperResample", "paperDpi", "paperDpiBox", "paperDpiUnit", "sizeNow", "sizeWidth", "sizeHeight", "sizeUnit", "sizeKeepProportions", "newLayer", "newLayerName", "newLayerMode", "newLayerOpacity", "newLayerFill", "newLayerFillClear", "newLayerFillBlack", "newLayerFillWhite", "newLayerFillNeutral", "layerRotate", "layerRotateAngle", "layerRotateUnit", "layerScale", "selectionGrow", "selectionShrink", "selectionSteps", "colourRange", "colourRangeSource", "colourRangeResult", "colourRangePicked", "colourRangePickedMode", "colourRangeTarget", "colourRangeTargetLayer", "colourRangeTargetShown", "colourRangeRange", "colourRangePick", "colourRangePickNew", "colourRangePickAdd", "colourRangePickSubtract", "colourRangeDisplay", "colourRangeGrey", "colourRangeOverWhite", "colourRangeOverBlack", "colourRangeReset"};
     for (int choice = 0; choice < 11; ++choice)
         known.insert("middleButton" + std::to_string(choice));
     const PenTexts texts([&](std::string_view id, std::string_view builtIn) {

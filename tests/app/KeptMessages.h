@@ -1,4 +1,5 @@
-// A message host that keeps the messages for the tests to read (questions answered No).
+// A message host that keeps the messages for the tests to read (questions answered No unless
+// told otherwise).
 #pragma once
 
 #include "platform/Messages.h"
@@ -15,9 +16,10 @@ public:
     MessageAnswer Ask(std::string_view text, MessageButtons) override
     {
         questions.emplace_back(text);
-        return MessageAnswer::No;
+        return answer;
     }
     std::vector<std::string> warnings, questions;
+    MessageAnswer answer = MessageAnswer::No;
 };
 
 } // namespace pv

@@ -6,7 +6,7 @@
 // the filter commands run at once or after their dialog, whose controls (the Gaussian blur's
 // strength box with OK's checks, the direction dial, the zoom blur's centre box, the step spin
 // boxes) give the values the recorded event carries.
-#include "ShellWindow.h"
+#include "ShellFixture.h"
 
 #include "DirectionDial.h"
 #include "EngineImage.h"
@@ -58,45 +58,6 @@
 
 namespace pv {
 namespace {
-
-// One start of the program over the settings in a folder: the session begun, the main window
-// shown; the end closes the window and saves the settings as the program does.
-struct Start {
-    explicit Start(const QTemporaryDir &folder, std::string_view texts = {})
-        : session(SessionFiles{folder.filePath("settings").toStdString(), folder.filePath("older").toStdString(),
-                               folder.path().toStdString(), folder.path().toStdString()},
-                  messages)
-    {
-        EXPECT_TRUE(session.Begin(GatherSystemInfo()));
-        std::string problem;
-        if (!texts.empty()) {
-            EXPECT_TRUE(session.texts.Parse(texts, problem)) << problem;
-        }
-        window = std::make_unique<ShellWindow>(QStringLiteral("test"), QStringList{}, session, messages);
-        window->ShowAsKept();
-        QApplication::setActiveWindow(window.get()); // as the window manager does
-        QApplication::processEvents();
-    }
-    void End()
-    {
-        EXPECT_TRUE(window->close());
-        session.End();
-    }
-    // The canvas window in the work area (CanvasWindow has no meta-object of its own, so
-    // findChild would take any scroll area for one).
-    CanvasWindow *Canvas() const
-    {
-        for (QMdiSubWindow *sub : window->findChildren<QMdiSubWindow *>())
-            if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
-                return canvas;
-        return nullptr;
-    }
-    template <class T = QDockWidget>
-    T *Dock(const char *name) const { return window->findChild<T *>(QString::fromLatin1(name)); }
-    KeptMessages messages;
-    AppSession session;
-    std::unique_ptr<ShellWindow> window;
-};
 
 TEST(ShellWindow, ToolWindowsMainWindowAndRecentFilesComeBackAfterARestart)
 {
