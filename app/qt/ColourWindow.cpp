@@ -4,10 +4,7 @@
 #include "UiText.h"
 
 #include <QColorDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,22 +43,6 @@ ColourWindow::ColourWindow(QWidget *parent, CColorMngr &colours, const LanguageT
     swatches->addWidget(exchange);
     swatches->addStretch();
     column->addLayout(swatches);
-    auto *grid = new QGridLayout;
-    const char *names[] = {"R", "G", "B", "H", "S", "V"};
-    for (int i = 0; i < 6; ++i) {
-        auto *slider = new QSlider(Qt::Horizontal, body);
-        slider->setRange(0, i == 3 ? 359 : 255);
-        grid->addWidget(new QLabel(QString::fromLatin1(names[i]), body), i, 0);
-        grid->addWidget(slider, i, 1);
-        if (i < 3) {
-            rgb_[size_t(i)] = slider;
-            connect(slider, &QSlider::valueChanged, this, [this] { FromRgbSliders(); });
-        } else {
-            hsv_[size_t(i - 3)] = slider;
-            connect(slider, &QSlider::valueChanged, this, [this] { FromHsvSliders(); });
-        }
-    }
-    column->addLayout(grid);
     column->addStretch();
     setWidget(body);
     connect(main_, &QToolButton::clicked, this, [this] { Choose(CColorMngr::kColor); });
@@ -78,30 +59,10 @@ void ColourWindow::Choose(CColorMngr::Which which)
         colours_.Set(which, PixelOf(chosen));
 }
 
-void ColourWindow::FromRgbSliders()
-{
-    if (!refreshing_)
-        colours_.Set(CColorMngr::kColor, PixelOf(QColor(rgb_[0]->value(), rgb_[1]->value(), rgb_[2]->value())));
-}
-
-void ColourWindow::FromHsvSliders()
-{
-    if (!refreshing_)
-        colours_.Set(CColorMngr::kColor, PixelOf(QColor::fromHsv(hsv_[0]->value(), hsv_[1]->value(), hsv_[2]->value())));
-}
-
 void ColourWindow::Refresh()
 {
-    refreshing_ = true;
-    const QColor colour = ColorOf(colours_.color());
     Paint(main_, colours_.color());
     Paint(second_, colours_.subColor());
-    rgb_[0]->setValue(colour.red()), rgb_[1]->setValue(colour.green()), rgb_[2]->setValue(colour.blue());
-    // A grey has no hue; the slider keeps the one it had.
-    if (colour.hsvHue() >= 0)
-        hsv_[0]->setValue(colour.hsvHue());
-    hsv_[1]->setValue(colour.hsvSaturation()), hsv_[2]->setValue(colour.value());
-    refreshing_ = false;
 }
 
 } // namespace pv

@@ -1,7 +1,6 @@
 // ColourWindow: the application pen's colour and second colour as two swatches (a click
-// chooses one with the colour dialog, the arrow button or the X key exchanges them) and the
-// colour's red, green and blue and its hue, saturation and value as sliders. Every change goes
-// through the colour manager, which gives it to the pen.
+// chooses one with the colour dialog, the arrow button or the X key exchanges them). Every
+// change goes through the colour manager, which gives it to the pen.
 #pragma once
 
 #include "app/LanguageTable.h"
@@ -9,9 +8,6 @@
 
 #include <QDockWidget>
 
-#include <array>
-
-class QSlider;
 class QToolButton;
 
 namespace pv {
@@ -24,15 +20,10 @@ public:
 
 private:
     void Choose(CColorMngr::Which which);
-    void FromRgbSliders();
-    void FromHsvSliders();
 
     CColorMngr &colours_;
     QToolButton *main_ = nullptr;
     QToolButton *second_ = nullptr;
-    std::array<QSlider *, 3> rgb_{};
-    std::array<QSlider *, 3> hsv_{};
-    bool refreshing_ = false;
 };
 
 } // namespace pv

@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string>
@@ -147,16 +146,7 @@ void LayerWindow::ShowCanvas(CanvasWindow *canvas)
     Fill();
 }
 
-void LayerWindow::Refresh()
-{
-    if (refreshQueued_)
-        return;
-    refreshQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refreshQueued_ = false;
-        Fill();
-    });
-}
+void LayerWindow::Refresh() { refill_.Ask(); }
 
 CanvasWindow *LayerWindow::Editable() const { return canvas_ && canvas_->EditAllowed() ? canvas_.data() : nullptr; }
 

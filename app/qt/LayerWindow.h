@@ -5,6 +5,8 @@
 // so it is undone and replayed like any other.
 #pragma once
 
+#include "LaterCall.h"
+
 #include "app/ActionTable.h"
 #include "app/LanguageTable.h"
 #include "raster/SLayerParam.h"
@@ -51,7 +53,7 @@ private:
     QComboBox *mode_ = nullptr;
     QSlider *opacity_ = nullptr;
     bool filling_ = false;
-    bool refreshQueued_ = false;
+    LaterCall refill_{this, [this] { Fill(); }};
 };
 
 } // namespace pv

@@ -50,12 +50,12 @@ OptionWindow::OptionWindow(QWidget *parent, CModeMngr &modes, CAppProfile &setti
     target_ = new QComboBox(seedFill_);
     target_->addItems({QString(), QString()});
     antiAlias_ = new QCheckBox(seedFill_);
-    SetUiText(antiAlias_, texts, "optionAntiAlias", "ｱﾝﾁｴｲﾘｱｽ(&A)");
+    SetUiCaption(antiAlias_, texts, "optionAntiAlias", "ｱﾝﾁｴｲﾘｱｽ(&A)");
     auto *rangeLabel = new QLabel(seedFill_);
-    SetUiText(rangeLabel, texts, "optionRange", "範囲(&R)");
+    SetUiCaption(rangeLabel, texts, "optionRange", "範囲(&R)");
     rangeLabel->setBuddy(range_);
     auto *targetLabel = new QLabel(seedFill_);
-    SetUiText(targetLabel, texts, "optionTarget", "対象(&T)");
+    SetUiCaption(targetLabel, texts, "optionTarget", "対象(&T)");
     targetLabel->setBuddy(target_);
     form->addRow(rangeLabel, range_);
     form->addRow(targetLabel, target_);

@@ -2,14 +2,18 @@
 #include "ShellWindow.h"
 
 #include "ClipboardBridge.h"
+#include "ColourSliders.h"
 #include "ColourWindow.h"
+#include "GradationWindow.h"
 #include "LayerWindow.h"
 #include "NewPictureDialog.h"
 #include "OptionWindow.h"
 #include "PaletteWindow.h"
 #include "PenWindow.h"
 #include "PreviewWindow.h"
+#include "SelectionWindow.h"
 #include "TabletBridge.h"
+#include "ToneWindow.h"
 #include "ToolWindow.h"
 #include "ToolWindowPlacement.h"
 #include "UiText.h"
@@ -80,16 +84,30 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     palette_ = new PaletteWindow(this, colours_);
     layers_ = new LayerWindow(this, session_.texts, [this](ActionId id) { return Action(id); });
     colourWindow_ = new ColourWindow(this, colours_, session_.texts);
+    rgbWindow_ = new ColourSliders(this, colours_, ColourModel::Rgb, session_.texts);
+    hsvWindow_ = new ColourSliders(this, colours_, ColourModel::Hsv, session_.texts);
+    selections_ = new SelectionWindow(this, session_.texts, [this](ActionId id) { return Action(id); });
+    gradationWindow_ = new GradationWindow(this, gradations_, pen_, session_.profile, session_.texts);
+    toneWindow_ = new ToneWindow(this, tones_, session_.profile, session_.texts);
+    // The pens screen with the current tone; the open pictures show it at once.
+    toneWindow_->toneChanged = [this] {
+        for (QMdiSubWindow *sub : area_->subWindowList())
+            if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
+                canvas->Repaint();
+    };
     PlaceToolWindows();
     const std::vector<ToolWindowSlot> toolWindows = ToolWindows();
-    for (const ToolWindowSlot &slot : toolWindows) {
-        QDockWidget &dock = *slot.window;
-        SetUiText(&dock, session_.texts, dock.objectName().toStdString(), dock.windowTitle().toStdString());
-    }
+    // The windows built with a fixed title take the table's text by their name.
+    for (const ToolWindowSlot &slot : toolWindows)
+        if (QDockWidget &dock = *slot.window; !KeepsUiText(&dock))
+            SetUiText(&dock, session_.texts, dock.objectName().toStdString(), dock.windowTitle().toStdString());
     layoutRestored_ = RestoreToolWindows(*this, toolWindows, session_.profile, session_.Store());
     colours_.onChange = [this](CColorMngr::Which) {
         gradations_.FollowPenColours(pen_.color(), pen_.subColor());
+        gradationWindow_->Refresh();
         colourWindow_->Refresh();
+        rgbWindow_->Refresh();
+        hsvWindow_->Refresh();
         palette_->Refresh();
     };
     pointer_ = new QLabel(this);
@@ -100,6 +118,7 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     connect(area_, &QMdiArea::subWindowActivated, this, [this] {
         layers_->ShowCanvas(ActiveCanvas());
         preview_->ShowCanvas(ActiveCanvas());
+        selections_->ShowCanvas(ActiveCanvas());
     });
     clipboardPicture_ = ClipboardHasPicture();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -114,17 +133,24 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
 void ShellWindow::PlaceToolWindows()
 {
     // The tools, the pen and the colours on the left; the preview, the tool options, the
-    // layers and the palette, whose list may shrink, on the right.
-    for (QDockWidget *left : std::initializer_list<QDockWidget *>{tools_, penWindow_, colourWindow_}) {
-        addDockWidget(Qt::LeftDockWidgetArea, left);
-        left->setFloating(false);
-        left->show();
-    }
-    for (QDockWidget *right : std::initializer_list<QDockWidget *>{preview_, options_, layers_, palette_}) {
-        addDockWidget(Qt::RightDockWidgetArea, right);
-        right->setFloating(false);
-        right->show();
-    }
+    // layers and the palette, whose list may shrink, on the right. Windows that are looked
+    // at one at a time share a place as tabs, the first one shown: the colour with its
+    // sliders, the layers with the selections, the palette with the gradations and tones.
+    const std::initializer_list<std::initializer_list<QDockWidget *>> left{{tools_}, {penWindow_}, {colourWindow_, rgbWindow_, hsvWindow_}};
+    const std::initializer_list<std::initializer_list<QDockWidget *>> right{
+        {preview_}, {options_}, {layers_, selections_}, {palette_, gradationWindow_, toneWindow_}};
+    for (const auto &[side, places] : {std::pair{Qt::LeftDockWidgetArea, left}, std::pair{Qt::RightDockWidgetArea, right}})
+        for (const std::initializer_list<QDockWidget *> &place : places) {
+            QDockWidget *first = *place.begin();
+            addDockWidget(side, first);
+            for (QDockWidget *window : place) {
+                if (window != first)
+                    tabifyDockWidget(first, window);
+                window->setFloating(false);
+                window->show();
+            }
+            first->raise();
+        }
 }
 
 std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
@@ -137,7 +163,12 @@ std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
         {2, layers_, &p.layerWinX, &p.layerWinY, &p.layerWinW, &p.layerWinH, &p.layerWinVis},
         {5, preview_, &p.previewWinX, &p.previewWinY, &p.previewWinW, &p.previewWinH, &p.previewWinVis},
         {6, colourWindow_, &p.gcolWinX, &p.gcolWinY, nullptr, nullptr, &p.gcolWinVis},
+        {7, rgbWindow_, &p.rgbWinX, &p.rgbWinY, nullptr, nullptr, &p.rgbWinVis},
+        {8, hsvWindow_, &p.hsvWinX, &p.hsvWinY, nullptr, nullptr, &p.hsvWinVis},
+        {3, selections_, &p.selectWinX, &p.selectWinY, &p.selectWinW, &p.selectWinH, &p.selectWinVis},
         {9, palette_, &p.palWinX, &p.palWinY, nullptr, nullptr, &p.palWinVis},
+        {10, toneWindow_, &p.toneWinX, &p.toneWinY, nullptr, nullptr, &p.toneWinVis},
+        {11, gradationWindow_, &p.gradWinX, &p.gradWinY, nullptr, nullptr, &p.gradWinVis},
     };
 }
 
@@ -363,6 +394,11 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
         if (canvas == ActiveCanvas())
             layers_->Refresh();
     };
+    canvas->masksChanged = [this, canvas] {
+        if (canvas == ActiveCanvas())
+            selections_->Refresh();
+    };
+    canvas->Paper().toneList = &tones_;
     // At once, not at the next idle tick: Ctrl+Z right after a stroke must find undo enabled.
     canvas->stepMayHaveEnded = [this] { UpdateActions(); };
     canvas->saveAs = [this, canvas] { return SaveDocumentAs(*canvas, *this, session_.profile); };

@@ -15,6 +15,7 @@
 #include "filters/FilterDialogs.h"
 #include "tools/CColorMngr.h"
 #include "tools/CGradMngr.h"
+#include "tools/CToneMngr.h"
 #include "tools/TStroke.h"
 #include "tools/TabletState.h"
 
@@ -35,7 +36,11 @@ class QMenu;
 namespace pv {
 
 class CanvasWindow;
+class ColourSliders;
 class ColourWindow;
+class GradationWindow;
+class SelectionWindow;
+class ToneWindow;
 class TabletBridge;
 class LayerWindow;
 class PaletteWindow;
@@ -147,6 +152,7 @@ private:
     CColorMngr colours_{pen_};
     CModeMngr modes_;
     CGradMngr gradations_;
+    CToneMngr tones_; // what the pens of every picture screen with
     RecentFiles recent_;
     WindowNameCounter names_;
     filters::FilterDialogMemory filterMemory_;
@@ -163,6 +169,11 @@ private:
     LayerWindow *layers_ = nullptr;
     PenWindow *penWindow_ = nullptr;
     ColourWindow *colourWindow_ = nullptr;
+    ColourSliders *rgbWindow_ = nullptr;
+    ColourSliders *hsvWindow_ = nullptr;
+    SelectionWindow *selections_ = nullptr;
+    GradationWindow *gradationWindow_ = nullptr;
+    ToneWindow *toneWindow_ = nullptr;
     PreviewWindow *preview_ = nullptr;
     PaletteWindow *palette_ = nullptr;
     std::unique_ptr<QPrinter> printer_; // made when first asked for, kept for its settings

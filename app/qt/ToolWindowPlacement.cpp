@@ -27,6 +27,9 @@ bool OnSomeScreen(QPoint at)
     return std::any_of(screens.begin(), screens.end(), [at](const QScreen *s) { return s->availableGeometry().contains(at); });
 }
 
+// The tab of its place that shows: the others stand aside out of sight, not hidden.
+bool ShownTab(const QDockWidget &window) { return !window.isHidden() && !window.visibleRegion().isEmpty(); }
+
 } // namespace
 
 void KeepToolWindows(QMainWindow &main, std::span<const ToolWindowSlot> windows, CAppProfile &profile, SettingsStore &store)
@@ -37,20 +40,32 @@ void KeepToolWindows(QMainWindow &main, std::span<const ToolWindowSlot> windows,
         for (const ToolWindowSlot &slot : windows)
             if (!slot.window->isFloating() && main.dockWidgetArea(slot.window) == side)
                 docked.push_back(&slot);
-        if (docked.empty())
-            continue;
         // In the order they stand along the side.
-        std::sort(docked.begin(), docked.end(), [side](const ToolWindowSlot *a, const ToolWindowSlot *b) {
+        std::stable_sort(docked.begin(), docked.end(), [side](const ToolWindowSlot *a, const ToolWindowSlot *b) {
             return Upright(side) ? a->window->y() < b->window->y() : a->window->x() < b->window->x();
         });
-        DockSite site;
-        site.active = int32_t(side);
-        for (const ToolWindowSlot *slot : docked) {
-            site.clients.push_back(slot->id);
-            site.w = std::max(site.w, int32_t(slot->window->width()));
-            site.h = std::max(site.h, int32_t(slot->window->height()));
+        std::vector<bool> sited(docked.size(), false);
+        for (size_t first = 0; first < docked.size(); ++first) {
+            if (sited[first])
+                continue;
+            // One site for the window and those sharing its place as tabs, the one shown first.
+            const QList<QDockWidget *> tabs = main.tabifiedDockWidgets(docked[first]->window);
+            std::vector<const ToolWindowSlot *> group;
+            for (size_t i = first; i < docked.size(); ++i)
+                if (i == first || (!sited[i] && tabs.contains(docked[i]->window))) {
+                    sited[i] = true;
+                    group.push_back(docked[i]);
+                }
+            std::stable_partition(group.begin(), group.end(), [](const ToolWindowSlot *slot) { return ShownTab(*slot->window); });
+            DockSite site;
+            site.active = int32_t(side);
+            for (const ToolWindowSlot *slot : group) {
+                site.clients.push_back(slot->id);
+                site.w = std::max(site.w, int32_t(slot->window->width()));
+                site.h = std::max(site.h, int32_t(slot->window->height()));
+            }
+            layout.sites.push_back(std::move(site));
         }
-        layout.sites.push_back(std::move(site));
     }
     profile.dockSiteCount = layout.Save(store);
 
@@ -78,6 +93,7 @@ bool RestoreToolWindows(QMainWindow &main, std::span<const ToolWindowSlot> windo
     if (!DockingLayout::Load(store, profile.dockSiteCount, layout))
         return false;
     std::vector<bool> docked(windows.size(), false);
+    std::vector<QDockWidget *> tabsShown; // each site's first window, the tab it showed
     for (const DockSite &site : layout.sites) {
         const auto side = Qt::DockWidgetArea(site.active);
         if (std::find(std::begin(kSides), std::end(kSides), side) == std::end(kSides))
@@ -88,10 +104,16 @@ bool RestoreToolWindows(QMainWindow &main, std::span<const ToolWindowSlot> windo
                 if (windows[i].id == id && !docked[i]) {
                     docked[i] = true;
                     windows[i].window->setFloating(false);
-                    main.addDockWidget(side, windows[i].window, Upright(side) ? Qt::Vertical : Qt::Horizontal);
+                    if (placed.isEmpty())
+                        main.addDockWidget(side, windows[i].window, Upright(side) ? Qt::Vertical : Qt::Horizontal);
+                    else
+                        main.tabifyDockWidget(placed.first(), windows[i].window);
                     placed << windows[i].window;
                 }
-        if (!placed.isEmpty() && site.w > 0 && site.h > 0)
+        if (placed.isEmpty())
+            continue;
+        tabsShown.push_back(placed.first());
+        if (site.w > 0 && site.h > 0)
             main.resizeDocks({placed.first()}, {Upright(side) ? site.w : site.h}, Upright(side) ? Qt::Horizontal : Qt::Vertical);
     }
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -106,6 +128,9 @@ bool RestoreToolWindows(QMainWindow &main, std::span<const ToolWindowSlot> windo
         if (slot.w && *slot.w > 0 && *slot.h > 0)
             slot.window->resize(*slot.w, *slot.h);
     }
+    for (QDockWidget *shown : tabsShown)
+        if (!shown->isHidden())
+            shown->raise();
     return true;
 }
 

@@ -1,7 +1,8 @@
-// Where the tool windows are kept between sessions. The docking layout lists, for each side of
-// the main window with tool windows docked at it, the side (as its site's active value: 1 left,
-// 2 right, 4 top, 8 bottom), how wide or tall the side is, and its tool windows in order. A
-// tool window in no site floats; its place, size and whether it is shown go to the window
+// Where the tool windows are kept between sessions. The docking layout lists, side after side
+// of the main window, one site for each place along the side where tool windows are docked: the
+// side (as the site's active value: 1 left, 2 right, 4 top, 8 bottom), how wide or tall the
+// place is, and its tool windows — one, or those sharing the place as tabs, the tab shown first.
+// A tool window in no site floats; its place, size and whether it is shown go to the window
 // section of the settings, as do the main window's.
 #pragma once
 

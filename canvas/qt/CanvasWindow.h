@@ -68,6 +68,9 @@ public:
     std::function<void()> layersChanged;
     // Told when the whole picture may look different (the preview window follows).
     std::function<void()> previewChanged;
+    // Told whenever the masks, the current one or the selection's switches changed (the
+    // selection window follows).
+    std::function<void()> masksChanged;
     // Told after input that may have ended a step (a release, a key), so that the commands'
     // states follow at once.
     std::function<void()> stepMayHaveEnded;
@@ -133,7 +136,12 @@ public:
             layersChanged();
     }
     // The selection changed: its ants follow.
-    void RefreshSelectionWindow() override { RefreshOverlay(); }
+    void RefreshSelectionWindow() override
+    {
+        RefreshOverlay();
+        if (masksChanged)
+            masksChanged();
+    }
     void RefreshPreviewWindow() override
     {
         if (previewChanged)

@@ -17,4 +17,14 @@ inline std::vector<int32_t> Positions(const CColorSlotGroup &g)
     return p;
 }
 
+// Stops at the given 16.16 positions, colours 0x000001, 0x000002, ...
+inline CColorSlotGroup RampAt(const std::vector<int32_t> &positions)
+{
+    CColorSlotGroup g;
+    for (size_t k = 0; k < positions.size(); ++k)
+        g.SetStop(int(k), uint32_t(k + 1), 255, k + 1 < positions.size() ? positions[k + 1] - positions[k] : 0);
+    g.Normalize();
+    return g;
+}
+
 } // namespace pv::test

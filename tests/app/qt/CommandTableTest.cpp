@@ -9,10 +9,16 @@
 #include "ShellFixture.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -122,7 +128,8 @@ TEST(CommandTable, TheLanguageChangesAtOnceAndBack)
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("lang")));
     std::ofstream(folder.filePath("lang/pictavella3.enu").toStdString())
-        << "mnuFile\t&File\nactFileNew\t&New...\ntoolWindow\tTools\ntool0\tBrush (B)|Paints\nlayerNew\tNew\nblend3\tNormal\n";
+        << "mnuFile\t&File\nactFileNew\t&New...\ntoolWindow\tTools\ntool0\tBrush (B)|Paints\nlayerNew\tNew\nblend3\tNormal\n"
+        << "selectWindow\tSelection\nbuttonDuplicate\tCopy\ngradShapeAngular\tAngular\ngradCount\ttimes (&C)\n";
     Start start(folder);
     const auto shown = [&] {
         QStringList texts{start.window->menuBar()->actions()[0]->text(), ActionOfWindow(start, ActionId::FileNew)->text(),
@@ -133,15 +140,51 @@ TEST(CommandTable, TheLanguageChangesAtOnceAndBack)
         for (const QPushButton *button : start.Dock("layerWindow")->findChildren<QPushButton *>())
             if (button->text() == QStringLiteral("New") || button->text() == QStringLiteral("新規"))
                 texts << button->text();
+        // The selection window's title and short button (read aloud too), a choice of the
+        // gradation window and the control its label names.
+        QDockWidget *selections = start.Dock("selectWindow");
+        texts << selections->windowTitle();
+        for (const QToolButton *button : selections->findChildren<QToolButton *>())
+            if (button->defaultAction() == ActionOfWindow(start, ActionId::SelectDuplicate))
+                texts << button->text() << button->accessibleName();
+        QDockWidget *gradations = start.Dock("gradWindow");
+        texts << gradations->findChild<QComboBox *>(QStringLiteral("gradShape"))->itemText(1)
+              << gradations->findChild<QSpinBox *>(QStringLiteral("gradCount"))->accessibleName();
         return texts;
     };
     const QStringList japanese = shown();
-    EXPECT_EQ((QStringList{"ファイル(&F)", "新規作成(&N)...", "ツール", "筆で描画(B)", "新規"}), japanese);
+    EXPECT_EQ((QStringList{"ファイル(&F)", "新規作成(&N)...", "ツール", "筆で描画(B)", "新規", "選択範囲", "複製", "複製", "放射形", "回"}),
+              japanese);
     ActionOfWindow(start, ActionId::LangEnglish)->trigger();
-    EXPECT_EQ((QStringList{"&File", "&New...", "Tools", "Brush (B)", "New"}), shown());
+    EXPECT_EQ((QStringList{"&File", "&New...", "Tools", "Brush (B)", "New", "Selection", "Copy", "Copy", "Angular", "times"}), shown());
     EXPECT_TRUE(ActionOfWindow(start, ActionId::LangEnglish)->isChecked());
     ActionOfWindow(start, ActionId::LangJapanese)->trigger();
     EXPECT_EQ(japanese, shown());
+    EXPECT_TRUE(start.messages.warnings.empty());
+    start.End();
+}
+
+// The tool windows share the main window's keyboard: a menu key of theirs would take Alt and
+// its letter from the menu bar.
+TEST(CommandTable, TheToolWindowsLeaveTheAltKeysToTheMenus)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("lang")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PV_RESOURCES "/lang/pictavella3.enu"), folder.filePath("lang/pictavella3.enu")));
+    Start start(folder);
+    for (const ActionId language : {ActionId::LangJapanese, ActionId::LangEnglish}) {
+        ActionOfWindow(start, language)->trigger();
+        for (const QDockWidget *dock : start.window->findChildren<QDockWidget *>()) {
+            QStringList captions;
+            for (const QLabel *label : dock->findChildren<QLabel *>())
+                captions << label->text();
+            for (const QAbstractButton *button : dock->findChildren<QAbstractButton *>())
+                captions << button->text();
+            for (const QString &caption : captions)
+                EXPECT_TRUE(QKeySequence::mnemonic(caption).isEmpty()) << dock->objectName().toStdString() << ": " << caption.toStdString();
+        }
+    }
     EXPECT_TRUE(start.messages.warnings.empty());
     start.End();
 }

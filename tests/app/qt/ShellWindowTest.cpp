@@ -7,6 +7,7 @@
 // strength box with OK's checks, the direction dial, the zoom blur's centre box, the step spin
 // boxes) give the values the recorded event carries.
 #include "ShellFixture.h"
+#include "WindowTestParts.h"
 
 #include "DirectionDial.h"
 #include "EngineImage.h"
@@ -86,6 +87,7 @@ TEST(ShellWindow, ToolWindowsMainWindowAndRecentFilesComeBackAfterARestart)
         preview->move(150, 120);
         preview->resize(260, 210);
         first.Dock("colourWindow")->hide();
+        first.Dock("hsvWindow")->raise(); // the tab shown of the sliders
         first.window->OpenFiles({recording});
         // The replay ends before the window closes, or closing would ask to stop it.
         const CanvasWindow *replay = first.Canvas();
@@ -107,6 +109,11 @@ TEST(ShellWindow, ToolWindowsMainWindowAndRecentFilesComeBackAfterARestart)
     EXPECT_EQ(QPoint(150, 120), preview->pos());
     EXPECT_EQ(QSize(260, 210), preview->size());
     EXPECT_TRUE(second.Dock("colourWindow")->isHidden());
+    // Windows sharing a place as tabs share it again, the same tab shown.
+    EXPECT_TRUE(w.tabifiedDockWidgets(second.Dock("hsvWindow")).contains(second.Dock("rgbWindow")));
+    EXPECT_TRUE(w.tabifiedDockWidgets(second.Dock("gradWindow")).contains(second.Dock("toneWindow")));
+    EXPECT_FALSE(second.Dock("hsvWindow")->visibleRegion().isEmpty());
+    EXPECT_TRUE(second.Dock("rgbWindow")->visibleRegion().isEmpty());
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(mainSize, w.size());
     // The recording is the first recent file.
@@ -357,22 +364,7 @@ namespace {
 // cannot keep the test waiting.
 void AnswerFilterDialog(const Start &start, const char *command, const std::function<void(QDialog &)> &answer)
 {
-    QObject polling; // ends the polls with this call
-    bool answered = false;
-    std::function<void()> poll = [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(10, &polling, poll);
-            return;
-        }
-        answered = true;
-        answer(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    };
-    QTimer::singleShot(0, &polling, poll);
-    Trigger(start, command);
-    EXPECT_TRUE(answered) << command << " showed no dialog";
+    EXPECT_TRUE(test::AnswerDialog<QDialog>([&] { Trigger(start, command); }, answer)) << command << " showed no dialog";
 }
 
 // The arguments of the last event of a filter in the picture's recording.
