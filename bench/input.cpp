@@ -61,7 +61,7 @@ public:
     void ShowPointer(SPoint) override {}
     void OverlayChanged() override {}
     const CGradObj *CurrentGradation() const override { return nullptr; }
-    void PlaceText(SPoint, bool) override {}
+    void PlaceText(const TextPlacement &) override {}
 };
 
 void Draw(benchmark::State &state, int kind)

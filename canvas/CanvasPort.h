@@ -6,6 +6,7 @@
 #pragma once
 
 #include "raster/ImageRect.h"
+#include "selection/CMaskMngr.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,14 @@
 namespace pv {
 
 class CGradObj;
+
+// Where the text tool's click puts the text: a point of the active layer, and whether the text
+// goes into the selection, combined with it in the mode the click's keys choose.
+struct TextPlacement {
+    SPoint layerPoint;
+    bool intoSelection = false;
+    MaskMode combine = MaskMode::Replace;
+};
 
 // The option window's two lines, and the swatch of the colour they describe.
 struct OptionTexts {
@@ -51,9 +60,8 @@ public:
     virtual void OverlayChanged() = 0;
     // The gradation entry the gradation tool applies; null when there is none.
     virtual const CGradObj *CurrentGradation() const = 0;
-    // The text tool was clicked at a point of the active layer: its window opens there, to
-    // draw on the layer or into the selection.
-    virtual void PlaceText(SPoint layerPoint, bool intoSelection) = 0;
+    // The text tool was clicked: its window opens at the place, or the text moves there.
+    virtual void PlaceText(const TextPlacement &place) = 0;
 };
 
 } // namespace pv

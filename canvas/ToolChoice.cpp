@@ -31,6 +31,12 @@ bool IsMagicWand(ToolMode mode)
     return mode == ToolMode{kFill, kMagicWand};
 }
 
+// The tools whose result joins the selection by the keys held: the wand and text into the selection.
+bool CombinesWithSelection(ToolMode mode)
+{
+    return IsMagicWand(mode) || mode == ToolMode{kText, kTextInSelection};
+}
+
 } // namespace
 
 std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situation)
@@ -39,8 +45,9 @@ std::optional<ToolMode> ModifierTool(ToolMode current, const ToolSituation &situ
     const bool alt = situation.modifiers & modifier::kAlt, space = situation.modifiers & modifier::kSpace;
     if (ctrl && current.group == kZoom)
         return ToolMode{kZoom, 1 - current.subMode};
-    // Shift adds to a selection in the selection group and with the wand, so it cannot pick a colour there.
-    if (shift && !alt && current.group != kSelection && !(IsMagicWand(current) && situation.selectionPresent))
+    // Shift adds to a selection in the selection group, with the wand and with text into the
+    // selection, so it cannot pick a colour there.
+    if (shift && !alt && current.group != kSelection && !(CombinesWithSelection(current) && situation.selectionPresent))
         return ToolMode{kEyedropper, 0};
     if (space) {
         if (!ctrl)

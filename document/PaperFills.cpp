@@ -13,8 +13,6 @@
 #include "raster/MixTables.h"
 #include "raster/PixelMath.h"
 
-#include <vector>
-
 namespace pv {
 
 using events::PacketId;
@@ -38,14 +36,15 @@ bool TPaper::WorkImageFor(TFlowImage &image, int32_t layerIndex)
     return image.loadedLayer == layerIndex && image.colour.IsValid();
 }
 
-bool TPaper::FinishLayerFill(TFlowImage &image, int32_t layerIndex, SExtent rect, const std::function<void()> &recordEvent)
+bool TPaper::FinishLayerFill(TFlowImage &image, int32_t layerIndex, SExtent rect, const std::function<void()> &recordEvent,
+                             UndoKind kind)
 {
     CLayerData *layer = LayerAt(layerIndex);
     if (!layer || rect.width <= 0 || rect.height <= 0)
         return false;
     if (recordEvent) {
         recordEvent();
-        PushRegionUndo(layerIndex, rect, UndoKind::Fill);
+        PushRegionUndo(layerIndex, rect, kind);
         SetModified(true);
     }
     if (!image.CommitRect(*layer, rect))
@@ -56,7 +55,7 @@ bool TPaper::FinishLayerFill(TFlowImage &image, int32_t layerIndex, SExtent rect
 }
 
 bool TPaper::PaintChannel(TFlowImage &image, const TStroke &pen, int32_t layerIndex, const TChannel &coverage, SEdgeRect box,
-                          const std::function<void()> &recordEvent)
+                          const std::function<void()> &recordEvent, UndoKind kind)
 {
     const CLayerData *layer = LayerAt(layerIndex);
     if (!layer || !WorkImageFor(image, layerIndex))
@@ -65,17 +64,9 @@ bool TPaper::PaintChannel(TFlowImage &image, const TStroke &pen, int32_t layerIn
         return false;
     LayerPipeline stages;
     stages.pipeline.Build(SurfaceFor(layerIndex), image, pen, stages.dab, layer->protectTransparency, false);
-    const uint32_t density = pen.EffectiveDensityByte(!UsesCurrentEngine());
-    const int32_t width = box.right - box.left;
-    std::vector<uint8_t> coverages(static_cast<size_t>(width));
-    const std::vector<uint32_t> colours(static_cast<size_t>(width), pen.color());
-    for (int32_t y = box.top; y < box.bottom; ++y) {
-        const uint8_t *row = coverage.Row(y) + box.left;
-        for (int32_t i = 0; i < width; ++i)
-            coverages[size_t(i)] = uint8_t(mul255(row[i], density));
-        stages.pipeline.ColourRow(image.colour, y, box.left, width, coverages.data(), colours.data());
-    }
-    return FinishLayerFill(image, layerIndex, ToExtent(box), recordEvent);
+    PaintCoverageRows(stages.pipeline, image.colour, {box.left, box.top}, coverage, box, pen.color(),
+                      pen.EffectiveDensityByte(!UsesCurrentEngine()));
+    return FinishLayerFill(image, layerIndex, ToExtent(box), recordEvent, kind);
 }
 
 bool TPaper::BucketFill(TFlowImage &image, const TStroke &pen, SPoint seed, const SeedFillOptions &options, bool record)

@@ -215,14 +215,15 @@ bool EventPlayer::ApplyChannelFill(const Packet &packet)
     if (id == PacketId::ColorRangeSelect)
         return ApplyColorRangeSelect(packet);
     const bool wand = id == PacketId::WandSelect || id == PacketId::WandSelectEx;
-    if (id != PacketId::BucketFill && id != PacketId::BucketFillEx && !wand)
+    const bool text = id == PacketId::TextFill || id == PacketId::TextFillAlt;
+    if (id != PacketId::BucketFill && id != PacketId::BucketFillEx && !wand && !text)
         return false;
     ChannelFillArgs args;
     Rect area;
     uint32_t uncompressedSize = 0;
     std::vector<uint8_t> compressed;
     const CLayerData *layer = nullptr;
-    if (id == PacketId::BucketFill || id == PacketId::WandSelect) {
+    if (id == PacketId::BucketFill || id == PacketId::WandSelect || text) {
         auto record = DecodePayload<ChannelRecord>(packet.payload);
         if (!record)
             return false;
@@ -259,6 +260,13 @@ bool EventPlayer::ApplyChannelFill(const Packet &packet)
         paper_.CombineSelection(*channel, origin, SeedFillModeOf(args));
         redrawHints_ |= redraw_hint::kSelectionList;
         return true;
+    }
+    if (text) {
+        // The text's coverage was kept: no font is needed to draw it again.
+        const bool intoSelection = id == PacketId::TextFillAlt;
+        redrawHints_ |= intoSelection ? redraw_hint::kSelectionList : redraw_hint::kLayerThumbnails;
+        return paper_.ApplyTextCoverage(image_, pen_, args.layer, *channel, BoxOf(area),
+                                        intoSelection ? TextMode::Selection : TextMode::Layer, SeedFillModeOf(args));
     }
     redrawHints_ |= redraw_hint::kLayerThumbnails;
     return paper_.PaintChannel(image_, pen_, args.layer, *channel, BoxOf(area));

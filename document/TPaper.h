@@ -31,9 +31,11 @@
 #include "tools/StrokeSurface.h"
 #include "tools/StrokeTrack.h"
 #include "tools/TStroke.h"
+#include "tools/TextLayout.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -52,6 +54,17 @@ struct SeedFillOptions {
 // Which dab renderer draws strokes: the current one, or the one that replays the oldest
 // event files (no undo while it is in use).
 enum class DabEngine { Current, Legacy };
+
+// The text tool's two ways with a text (its sub-modes): painted into the layer with the pen, or
+// combined into the selection.
+enum class TextMode { Layer = 0, Selection = 1 };
+
+// What the text window shows while it previews: the paper rectangle the text covers and that
+// part of the displayed picture with the text painted on it.
+struct TextPreview {
+    SEdgeRect rect;
+    std::unique_ptr<TMTC> pixels;
+};
 
 // What the window copies to show a paper rectangle: from the composite (whole-pixel
 // stretching, done by the window) or from the view image, which the paper has just rendered.
@@ -236,9 +249,31 @@ public:
     bool EraseSelection(TFlowImage &image, const TStroke &pen, bool record);
     // Paints a coverage channel in layer coordinates (its non-zero box given) into the layer
     // through the pen's pipeline; with recordEvent, the event is written and the layer's
-    // pixels pushed for undo before they change.
+    // pixels pushed for undo (as a record of the kind) before they change.
     bool PaintChannel(TFlowImage &image, const TStroke &pen, int32_t layerIndex, const TChannel &coverage, SEdgeRect box,
-                      const std::function<void()> &recordEvent = {});
+                      const std::function<void()> &recordEvent = {}, UndoKind kind = UndoKind::Fill);
+
+    // ---- the text tool (PaperText.cpp). The text is laid out on the active layer, which
+    // becomes the pen's target, into the work image's coverage channel, and the channel is
+    // cleared again afterwards. Glyphs that could not be drawn are gathered in errors for the
+    // caller to tell of once.
+    static constexpr const char *kTextTooLong = "文字数が多すぎます！";
+    // The text painted into the layer, or combined into the current mask by the combination
+    // mode (the selection then shown and enabled); with record, recorded with the font and the
+    // text, and the old pixels or the replaced mask pushed for undo. A text too long for its
+    // event is refused with kTextTooLong before anything happens; false also when no glyph
+    // was drawn.
+    bool DrawText(TFlowImage &image, TStroke &pen, const GlyphSource &font, const events::FontRecord &fontRecord,
+                  const TextLayoutInput &input, TextMode mode, MaskMode combine, bool record, GlyphErrors &errors);
+    // The text painted over the composite with the pen's colour operation, the effective
+    // density and the plain mix, leaving the layer and the history alone; nothing when no
+    // glyph lands on the paper.
+    std::optional<TextPreview> PreviewText(TFlowImage &image, const TStroke &pen, const GlyphSource &font,
+                                           const TextLayoutInput &input, GlyphErrors &errors);
+    // A text's coverage in the layer's image coordinates (its non-zero box given) used as the
+    // mode says; with recordEvent, recorded and pushed for undo. Playback uses it directly.
+    bool ApplyTextCoverage(TFlowImage &image, const TStroke &pen, int32_t layerIndex, const TChannel &coverage,
+                           SEdgeRect box, TextMode mode, MaskMode combine, const std::function<void()> &recordEvent = {});
 
     // ---- the layer stack (PaperLayerStack.cpp). New layers are selected, named from the
     // default-name counter (or the name given) and filled with their mode's colour (or the
@@ -480,7 +515,8 @@ private:
     // The end of every fill of a layer: the event, the undo record of the rectangle (layer
     // coordinates) while the layer still holds its old pixels, then the work image's pixels
     // committed and shown.
-    bool FinishLayerFill(TFlowImage &image, int32_t layerIndex, SExtent rect, const std::function<void()> &recordEvent);
+    bool FinishLayerFill(TFlowImage &image, int32_t layerIndex, SExtent rect, const std::function<void()> &recordEvent,
+                         UndoKind kind = UndoKind::Fill);
     // After the mask list changed: the selection window follows. Returns true.
     bool Changed()
     {

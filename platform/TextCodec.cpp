@@ -1,4 +1,5 @@
-// CP932 ↔ UTF-8 through iconv. ASCII, the common case, is copied without calling iconv.
+// CP932 ↔ UTF-8 through iconv (ASCII, the common case, is copied without calling iconv), and
+// UTF-8 decoded by hand, where iconv would stop at the first bad byte.
 #include "platform/TextCodec.h"
 
 #include <iconv.h>
@@ -71,6 +72,38 @@ size_t Cp932Fit(std::string_view bytes, size_t limit)
         i += length;
     }
     return std::min(i, bytes.size());
+}
+
+std::u32string Utf8CodePoints(std::string_view utf8)
+{
+    constexpr char32_t kReplacement = 0xFFFD;
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        // The length of a character with this lead byte and the least value that needs it.
+        size_t length = 1;
+        char32_t value = lead, least = 0;
+        if (lead >= 0xC0 && lead < 0xE0)
+            length = 2, value = lead & 0x1F, least = 0x80;
+        else if (lead >= 0xE0 && lead < 0xF0)
+            length = 3, value = lead & 0x0F, least = 0x800;
+        else if (lead >= 0xF0 && lead < 0xF8)
+            length = 4, value = lead & 0x07, least = 0x10000;
+        else if (lead >= 0x80)
+            length = 0; // a trail byte, or no lead byte at all
+        size_t n = 1;
+        for (; n < length && i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80; ++n)
+            value = (value << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
+        if (length == 0 || n < length || value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        out += value;
+        i += length;
+    }
+    return out;
 }
 
 } // namespace pv

@@ -1,8 +1,10 @@
-// The shape fillers' colour output: each pixel is painted with the pen's colour and coverage
-// trunc(factor · 255) through the pen's pixel pipeline (selection, tone, gradation, final
-// operation). The filler's clip must be the image's rectangle.
+// Rows painted with the pen's colour through the pen's pixel pipeline (selection, tone,
+// gradation, final operation): the shape fillers' output, each pixel at coverage
+// trunc(factor · 255) (the filler's clip must be the image's rectangle), and a coverage
+// channel's rows at their value weighed by a density.
 #pragma once
 
+#include "raster/TChannel.h"
 #include "raster/TMTC.h"
 #include "tools/PixelPipeline.h"
 #include "tools/ShapeRowOutput.h"
@@ -26,5 +28,10 @@ private:
     std::vector<uint8_t> coverages_;
     std::vector<uint32_t> colours_;
 };
+
+// The box of the coverage (inside it), each value × density / 255, painted onto the image
+// with the box's corner at `at` (the box must fit there).
+void PaintCoverageRows(const PixelPipeline &pipeline, TMTC &image, SPoint at, const TChannel &coverage, SEdgeRect box,
+                       uint32_t colour, uint32_t density);
 
 } // namespace pv

@@ -13,6 +13,7 @@
 #include "PreviewWindow.h"
 #include "SelectionWindow.h"
 #include "TabletBridge.h"
+#include "TextWindow.h"
 #include "ToneWindow.h"
 #include "ToolWindow.h"
 #include "ToolWindowPlacement.h"
@@ -89,6 +90,7 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
     selections_ = new SelectionWindow(this, session_.texts, [this](ActionId id) { return Action(id); });
     gradationWindow_ = new GradationWindow(this, gradations_, pen_, session_.profile, session_.texts);
     toneWindow_ = new ToneWindow(this, tones_, session_.profile, session_.texts);
+    textWindow_ = new TextWindow(this, session_.profile, pen_, session_.texts);
     // The pens screen with the current tone; the open pictures show it at once.
     toneWindow_->toneChanged = [this] {
         for (QMdiSubWindow *sub : area_->subWindowList())
@@ -109,6 +111,7 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         rgbWindow_->Refresh();
         hsvWindow_->Refresh();
         palette_->Refresh();
+        textWindow_->Refresh();
     };
     pointer_ = new QLabel(this);
     statusBar()->addPermanentWidget(pointer_);
@@ -119,6 +122,9 @@ ShellWindow::ShellWindow(const QString &title, QStringList commandLineFiles, App
         layers_->ShowCanvas(ActiveCanvas());
         preview_->ShowCanvas(ActiveCanvas());
         selections_->ShowCanvas(ActiveCanvas());
+        // The text is written on the picture it was placed on.
+        if (textWindow_->Canvas() && textWindow_->Canvas() != ActiveCanvas())
+            textWindow_->reject();
     });
     clipboardPicture_ = ClipboardHasPicture();
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -174,6 +180,9 @@ std::vector<ToolWindowSlot> ShellWindow::ToolWindows()
 
 void ShellWindow::ToolChosen()
 {
+    // Another tool ends the text being placed.
+    if (textWindow_->Canvas())
+        textWindow_->reject();
     for (QMdiSubWindow *sub : area_->subWindowList())
         if (auto *canvas = dynamic_cast<CanvasWindow *>(sub->widget()))
             canvas->ToolChanged();
@@ -378,6 +387,7 @@ void ShellWindow::AddCanvas(CanvasWindow *canvas, QSize size)
         UpdateActions();
         contextMenu_->popup(screen);
     };
+    canvas->textPlaced = [this, canvas](const TextPlacement &place) { textWindow_->Place(*canvas, place); };
     canvas->colourPicked = [this](uint32_t colour, bool second) {
         colours_.Set(second ? CColorMngr::kSubColor : CColorMngr::kColor, colour);
     };
@@ -563,6 +573,7 @@ void ShellWindow::keyPressEvent(QKeyEvent *event)
 
 void ShellWindow::closeEvent(QCloseEvent *event)
 {
+    textWindow_->reject(); // its settings are kept with the others
     const QMdiSubWindow *active = area_->currentSubWindow();
     const bool childMaximised = active && active->isMaximized();
     area_->closeAllSubWindows();

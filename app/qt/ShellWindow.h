@@ -40,6 +40,7 @@ class ColourSliders;
 class ColourWindow;
 class GradationWindow;
 class SelectionWindow;
+class TextWindow;
 class ToneWindow;
 class TabletBridge;
 class LayerWindow;
@@ -174,6 +175,7 @@ private:
     SelectionWindow *selections_ = nullptr;
     GradationWindow *gradationWindow_ = nullptr;
     ToneWindow *toneWindow_ = nullptr;
+    TextWindow *textWindow_ = nullptr;
     PreviewWindow *preview_ = nullptr;
     PaletteWindow *palette_ = nullptr;
     std::unique_ptr<QPrinter> printer_; // made when first asked for, kept for its settings

@@ -24,6 +24,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -489,6 +490,12 @@ void CanvasWindow::paintEvent(QPaintEvent *event)
             paintPaper(rect);
     else
         paintPaper(region.boundingRect());
+    if (!textPreview_.isNull()) {
+        painter.save();
+        painter.setTransform(PaperToWindow());
+        painter.drawImage(QPointF(textPreviewRect_.left, textPreviewRect_.top), textPreview_);
+        painter.restore();
+    }
     const std::vector<ToolOverlay> figures = controller_->Overlays();
     PaintFigures(painter, figures, PaperOutline());
     // Whatever is drawn over the paper now is what the next change must repaint.
@@ -508,6 +515,39 @@ QPolygonF CanvasWindow::PaperOutline() const
         outline << QPointF(x, y);
     }
     return outline;
+}
+
+QTransform CanvasWindow::PaperToWindow() const
+{
+    std::array<QPointF, 3> mapped;
+    for (auto [i, x, y] : {std::tuple{0, 0.0f, 0.0f}, {1, 1.0f, 0.0f}, {2, 0.0f, 1.0f}}) {
+        paper_->view.PaperToWindow(ClientWidth(), ClientHeight(), x, y);
+        mapped[size_t(i)] = QPointF(x, y);
+    }
+    const QPointF across = mapped[1] - mapped[0], down = mapped[2] - mapped[0];
+    return QTransform(across.x(), across.y(), down.x(), down.y(), mapped[0].x(), mapped[0].y());
+}
+
+void CanvasWindow::SetTextOpen(bool open)
+{
+    textOpen_ = open;
+    if (!open) {
+        ShowTextPreview({}, {});
+        RefreshOverlay(); // the text may have made a selection
+    }
+    // What may be done with the picture changed, and a step may have ended.
+    if (stepMayHaveEnded)
+        stepMayHaveEnded();
+}
+
+void CanvasWindow::ShowTextPreview(const QImage &patch, const SEdgeRect &paperRect)
+{
+    if (!textPreview_.isNull())
+        viewport()->update(WindowRectOf(textPreviewRect_));
+    textPreview_ = patch;
+    textPreviewRect_ = paperRect;
+    if (!textPreview_.isNull())
+        viewport()->update(WindowRectOf(textPreviewRect_));
 }
 
 bool CanvasWindow::AntsShown() const
@@ -718,6 +758,8 @@ void CanvasWindow::keyReleaseEvent(QKeyEvent *event)
 
 void CanvasWindow::keyPressEvent(QKeyEvent *event)
 {
+    if (textOpen_)
+        return event->ignore();
     // Qt reports no Space modifier: the window keeps it, as the other keys are kept for it.
     // Space also finishes a figure built click by click.
     if (event->key() == Qt::Key_Space) {

@@ -17,8 +17,10 @@
 #include <QAbstractScrollArea>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRegion>
 #include <QTimer>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -81,7 +83,7 @@ public:
     std::function<void(uint32_t colour, bool second)> colourPicked;
     std::function<void(const OptionTexts &)> optionsShown;
     std::function<void(SPoint paper)> pointerShown;
-    std::function<void(SPoint layerPoint, bool intoSelection)> textPlaced;
+    std::function<void(const TextPlacement &)> textPlaced;
     // The gradation entry the gradation tool applies.
     std::function<const CGradObj *()> gradation;
     // The context menu is asked for at a point of the screen.
@@ -93,7 +95,12 @@ public:
     // and the stylus lifted there.
     void TabletPoint(QPointF screen, float pressure);
     void TabletUp(QPointF screen);
-    bool EditAllowed() const override { return controller_->EditAllowed(); }
+    bool EditAllowed() const override { return !textOpen_ && controller_->EditAllowed(); }
+    // The text window is open on this picture: the picture takes no other change and no key
+    // meanwhile (a click of the text tool still moves the text), and shows the text's preview,
+    // an image of the paper's rectangle, over the paper; a null image shows none.
+    void SetTextOpen(bool open);
+    void ShowTextPreview(const QImage &patch, const SEdgeRect &paperRect);
     bool Undo();
     bool Redo();
     bool CanUndo() const { return paper_->CanUndo(paper_->ActiveLayerIndex()); }
@@ -185,10 +192,10 @@ public:
     }
     void OverlayChanged() override { RefreshOverlay(); }
     const CGradObj *CurrentGradation() const override { return gradation ? gradation() : nullptr; }
-    void PlaceText(SPoint layerPoint, bool intoSelection) override
+    void PlaceText(const TextPlacement &place) override
     {
         if (textPlaced)
-            textPlaced(layerPoint, intoSelection);
+            textPlaced(place);
     }
 
 protected:
@@ -233,6 +240,8 @@ private:
     void MarchAnts();
     // The paper's edges as the window shows them.
     QPolygonF PaperOutline() const;
+    // Paper coordinates to the window's, turned or not.
+    QTransform PaperToWindow() const;
 
     TStroke &pen_;
     MessageHost &messages_;
@@ -258,6 +267,9 @@ private:
     SelectionAnts ants_;
     QTimer antTimer_;
     QRegion overlayShown_; // where the figures and the ants were drawn last
+    bool textOpen_ = false;
+    QImage textPreview_;
+    SEdgeRect textPreviewRect_;
 };
 
 } // namespace pv

@@ -42,7 +42,7 @@ TEST(EnglishTable, SpeaksTheEnginesMessagesAndTitles)
         PlaybackTitle("ﾚｲﾔ.pe3", 42, 1234), PausedPlaybackTitle("a : b.pe3", 100, 0),
         EndedPlaybackTitle("x.pe3", true, 5, true), EndedPlaybackTitle("x.pe3", false, 5, false),
         EventPlayer::kStopQuestion, EventPlayer::kInvalidPackets, TPaper::kEventFixed, TPaper::kEventProblem,
-        TPaper::kUndoCountFailed, CUndoMngr::kPushFailedMessage, kRegionTooComplex};
+        TPaper::kUndoCountFailed, CUndoMngr::kPushFailedMessage, kRegionTooComplex, TPaper::kTextTooLong};
     for (int start = 0; start <= int(PlaybackStart::Protected); ++start)
         written.emplace_back(PlaybackStartMessage(PlaybackStart(start)));
     for (const auto &[w, h, dpi] : {std::tuple{"", "1", "72"}, {"7", "480", "72"}, {"640", "10001", "72"}, {"640", "480", "601"}})
@@ -92,6 +92,10 @@ TEST(EnglishTable, ReadsAndCoversEveryMenuAndCommand)
                                 "toneOffsetY", "toneScale", "toneInverted", "toneNew", "toneEdit", "toneDuplicate", "toneDelete", "toneInvert",
                                 "toneDialog", "toneName", "toneAutoName", "toneShape", "toneDpi", "toneLines", "toneDensity", "toneAngle",
                                 "toneSoftness", "toneCreate", "toneCancel"};
+    for (const char *text : {"textWindow", "textChooseFont", "textFace", "textSize", "textItalic", "textBold",
+                             "textVertical", "textCharSpacingLabel", "textLineSpacingLabel", "textUseFont",
+                             "textUsePreview", "textExecute", "textClose"})
+        known.insert(text);
     for (int shape = 0; shape < 10; ++shape)
         known.insert("toneShape" + std::to_string(shape));
     for (int choice = 0; choice < 11; ++choice)

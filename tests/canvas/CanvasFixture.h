@@ -35,16 +35,12 @@ public:
     void ShowPointer(SPoint paper) override { pointer = paper; }
     void OverlayChanged() override { ++overlayChanges; }
     const CGradObj *CurrentGradation() const override { return &gradation; }
-    void PlaceText(SPoint layerPoint, bool intoSelection) override { placedText.push_back({layerPoint, intoSelection}); }
+    void PlaceText(const TextPlacement &place) override { placedText.push_back(place); }
 
     struct Pick {
         uint32_t colour;
         bool second;
         bool operator==(const Pick &) const = default;
-    };
-    struct Placed {
-        SPoint at;
-        bool intoSelection;
     };
     bool playing = false, smoothSuspended = false;
     int beeps = 0, zooms = 0, penChanges = 0, overlayChanges = 0;
@@ -53,7 +49,7 @@ public:
     std::vector<Pick> picked;
     OptionTexts options;
     SPoint pointer;
-    std::vector<Placed> placedText;
+    std::vector<TextPlacement> placedText;
     CGradObj gradation = CGradObj::TwoColour(0x0000FF, "red to blue", 0xFF0000); // ramp order 0x00BBGGRR
 };
 

@@ -512,10 +512,23 @@ TEST(TextGroup, AClickPlacesTheTextAtTheLayerPoint)
         canvas.Click(30, 40);
     }
     ASSERT_EQ(2u, canvas.window.placedText.size());
-    EXPECT_EQ(37, canvas.window.placedText[0].at.x);
-    EXPECT_EQ(40, canvas.window.placedText[0].at.y);
+    EXPECT_EQ(37, canvas.window.placedText[0].layerPoint.x);
+    EXPECT_EQ(40, canvas.window.placedText[0].layerPoint.y);
     EXPECT_FALSE(canvas.window.placedText[0].intoSelection);
     EXPECT_TRUE(canvas.window.placedText[1].intoSelection);
+    EXPECT_EQ(MaskMode::Replace, canvas.window.placedText[1].combine);
+
+    // Into a selection with content, the keys choose how the text combines with it.
+    canvas.Use(kSelection, kRectangle);
+    canvas.Drag({{10, 10}, {50, 50}});
+    canvas.Use(kText, kTextInSelection);
+    for (const auto &[keys, mode] : {std::pair{uint8_t(0), MaskMode::Replace}, {kShift, MaskMode::Add},
+                                     {kCtrl, MaskMode::Subtract}, {uint8_t(kShift | kCtrl), MaskMode::Intersect}}) {
+        canvas.Click(30, 40, keys);
+        EXPECT_EQ(mode, canvas.window.placedText.back().combine) << int(keys);
+    }
+    EXPECT_EQ(6u, canvas.window.placedText.size());
+    EXPECT_TRUE(canvas.window.picked.empty()) << "the keys lend the text tool no other tool";
 }
 
 TEST(CanvasController, TheMiddleButtonsToolAndAToolChangeMidDrag)

@@ -145,7 +145,7 @@ TEST(CanvasTools, EveryGroupsGestureIsOneRecordedStepThatReplaysTheSame)
     std::vector<SPoint> placed;
     const CGradObj gradation = CGradObj::TwoColour(0x0000FF, "", 0xFF0000);
     w.canvas->colourPicked = [&](uint32_t colour, bool) { picked.push_back(colour); };
-    w.canvas->textPlaced = [&](SPoint at, bool) { placed.push_back(at); };
+    w.canvas->textPlaced = [&](const TextPlacement &place) { placed.push_back(place.layerPoint); };
     w.canvas->gradation = [&] { return &gradation; };
     const struct {
         const char *name;
