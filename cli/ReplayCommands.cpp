@@ -67,7 +67,9 @@ std::optional<int> Start(const char *path, Playback &p)
     return result == PlaybackStart::FileError ? kExitFile : kExitDamaged;
 }
 
-// One step; false when the replay is over (error reported, exit status set) or finished.
+// One step; false when the replay is over (error reported, exit status set) or finished. A
+// stream that ends before the steps its header counts was cut short: what it holds is played,
+// but the run is no success.
 bool Step(const char *path, EventPlayer &player, int &status)
 {
     switch (player.Step(0)) {
@@ -75,6 +77,11 @@ bool Step(const char *path, EventPlayer &player, int &status)
     case PlaybackStep::Idle:
         return true;
     case PlaybackStep::Finished:
+        if (uint32_t(std::max(player.StepsPlayed(), 0)) < player.StepCount()) {
+            std::fprintf(stderr, "pvtool: %s: the recording was cut short: it ends after %d of its %u steps\n", path,
+                         player.StepsPlayed(), player.StepCount());
+            status = kExitDamaged;
+        }
         return false;
     case PlaybackStep::Error:
         break;
@@ -113,9 +120,10 @@ int Replay(const char *path, const char *out, int64_t steps)
     int status = kExitOk;
     while ((steps < 0 || p.player->StepsPlayed() < steps) && Step(path, *p.player, status)) {
     }
-    if (status != kExitOk)
+    // A cut recording still gives the picture of its whole steps; a failed one gives none.
+    if (status != kExitOk && !p.player->Ended())
         return status;
-    return SavePng(p.paper->Composite(), p.paper->resolution, out) ? kExitOk : kExitFile;
+    return SavePng(p.paper->Composite(), p.paper->resolution, out) ? status : kExitFile;
 }
 
 int Frames(const char *path, const char *folder, int64_t every, double scale)
@@ -150,11 +158,11 @@ int Frames(const char *path, const char *folder, int64_t every, double scale)
             return kExitFile;
         lastStep = player.StepsPlayed();
     }
-    if (status != kExitOk)
+    if (status != kExitOk && !player.Ended())
         return status;
     if (shownStep != player.StepsPlayed() && !save())
         return kExitFile;
-    return kExitOk;
+    return status;
 }
 
 } // namespace pv::cli

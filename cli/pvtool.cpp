@@ -59,8 +59,9 @@ constexpr char kUsage[] =
     "  --version   show the version and exit\n"
     "\n"
     "Exit status: 0 success, 1 a damaged recording, a replay that stopped at a packet it\n"
-    "cannot play or a refused command (a sealed recording is not replayed), 2 a usage\n"
-    "error, 3 a file that cannot be read or written.\n";
+    "cannot play, a recording cut short (its whole steps are still replayed and written) or a\n"
+    "refused command (a sealed recording is not replayed), 2 a usage error, 3 a file that\n"
+    "cannot be read or written.\n";
 
 // The options after a command's operand: -o/-d take a path, the others a number.
 struct ReplayOptions {
