@@ -5,6 +5,7 @@
 #include "UiText.h"
 
 #include "canvas/qt/CanvasWindow.h"
+#include "platform/Log.h"
 #include "tools/TStroke.h"
 #include "tools/qt/QtGlyphSource.h"
 
@@ -192,8 +193,13 @@ void TextWindow::Refresh()
     if (!settings_.usePreview)
         return canvas->ShowTextPreview({}, {});
     const QtGlyphSource glyphs(settings_.font);
-    GlyphErrors errors; // told once, when the text is drawn
+    GlyphErrors errors;
     const std::optional<TextPreview> preview = canvas->Paper().PreviewText(canvas->WorkImage(), pen_, glyphs, LayoutInput(), errors);
+    // The preview runs at every key: a glyph the font gets wrong is logged once, and told when
+    // the text is drawn.
+    if (errors.count > 0 && errors.first != loggedGlyphError_)
+        LogText("text preview: " + std::to_string(errors.count) + " glyph(s) skipped: " + errors.first + "\n");
+    loggedGlyphError_ = errors.first;
     if (preview)
         canvas->ShowTextPreview(ImageOf(*preview->pixels), preview->rect);
     else

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <string>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -60,6 +62,7 @@ private:
     QPointer<CanvasWindow> canvas_;
     QMetaObject::Connection canvasGone_;
     TextPlacement place_;
+    std::string loggedGlyphError_; // the preview's, logged once
     QPlainTextEdit *text_ = nullptr;
     QLabel *face_ = nullptr;
     QLabel *size_ = nullptr;
