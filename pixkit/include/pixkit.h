@@ -120,9 +120,8 @@ PIXKIT_API PixkitErrorRecord *gdllGetExtInfo(int selector);
 /* The allocator of every block the library returns. */
 PIXKIT_API void *pixkitLocalAlloc(size_t size);
 PIXKIT_API void pixkitLocalFree(void *block);
-/* The function behind an ordinal (8, 16, 30, 31, 32, 40-42, 44-55, 60-63, 68), NULL for an
- * unused one. Ordinal 9, a decompressor that is not told where its input ends, is not
- * offered: decompress with pixkitDecompress, which never reads past the bytes it is given. */
+/* The function behind an ordinal (8, 9, 16, 30, 31, 32, 40-42, 44-55, 60-63, 68), NULL for an
+ * unused one. */
 PIXKIT_API void *pixkitOrdinal(int ordinal);
 
 /* ---- images ----------------------------------------------------------------------------- */
@@ -156,9 +155,16 @@ PIXKIT_API int pvGetThumbnail(const char *fileName, void **header, void **pixels
 /* Ordinal 8: compresses srcLen bytes; *buffer and *capacity are updated as the output grows. */
 PIXKIT_API int pixkitCompress(const void *src, uint32_t srcLen, void **buffer, uint32_t *capacity,
                               PixkitCompressRecord *record);
-/* The decompressor, reached by name only: produces exactly dstLen bytes from srcLen bytes of
- * compressed stream, never reading or writing outside the two ranges: a PIXKIT_DECODE_ result. */
+/* The decompressor for streams read from files and other untrusted places: produces exactly
+ * dstLen bytes from srcLen bytes of compressed stream, never reading or writing outside the
+ * two ranges: a PIXKIT_DECODE_ result. */
 PIXKIT_API int pixkitDecompress(const void *src, size_t srcLen, void *dst, size_t dstLen);
+/* Ordinal 9: the decompressor for streams the caller already trusts (made by ordinal 8 and
+ * kept in its own memory), which is not told where the stream ends: produces dstLen bytes and
+ * reads no byte past the end of a valid stream. A damaged stream gives wrong bytes or a
+ * PIXKIT_DECODE_ result other than 0, and may be read beyond its end: use pixkitDecompress
+ * for anything read from a file. */
+PIXKIT_API int pixkitDecompressTrusted(const void *src, void *dst, uint32_t dstLen);
 /* Ordinal 16: the text of the "Software" chunk of every PNG saved afterwards (NULL clears). */
 PIXKIT_API int pixkitSetPngSoftware(const char *text);
 /* Ordinal 30: bgr points to blue, green, red; hls receives hue (0..360), lightness x 255 and

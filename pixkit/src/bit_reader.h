@@ -2,6 +2,8 @@
 // refilled a whole load of bytes at a time while eight or more are left in the range, and a
 // byte at a time near its end, so the reader never reads past the range. Bits beyond the
 // range read as zero when peeked but can never be consumed: Skip and Read report the end.
+// A stream whose length is not known is read a byte at a time, never further ahead than the
+// bits asked for: Ready32 and BytesLeft then send the caller to its checked paths.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,13 @@ namespace pixkit {
 class BitReader {
 public:
     BitReader(const uint8_t *data, size_t size) : next_(data), remaining_(size) {}
+    // A stream that ends where its own bits say: a peek of n bits reads no byte beyond them.
+    static BitReader Unbounded(const uint8_t *data)
+    {
+        BitReader reader(data, SIZE_MAX);
+        reader.unbounded_ = true;
+        return reader;
+    }
 
     // The next n bits (n <= 32) without consuming them.
     uint32_t Peek(int n)
@@ -42,6 +51,8 @@ public:
     // Skip without their checks.
     bool Ready32()
     {
+        if (unbounded_)
+            return false;
         Fill(32);
         return available_ >= 32;
     }
@@ -52,7 +63,7 @@ public:
         available_ -= n;
     }
 
-    size_t BytesLeft() const { return remaining_; }
+    size_t BytesLeft() const { return unbounded_ ? 0 : remaining_; }
 
     // Tops the buffer up to at least 56 bits with one load and no checks; only while
     // BytesLeft() is 8 or more. The bits it leaves below the last whole byte taken are the
@@ -75,7 +86,7 @@ private:
     {
         if (available_ >= n)
             return;
-        if (remaining_ >= 8) {
+        if (remaining_ >= 8 && !unbounded_) {
             // As many whole bytes as the buffer holds, from one load of the next eight.
             uint64_t bytes;
             std::memcpy(&bytes, next_, 8);
@@ -98,6 +109,7 @@ private:
     size_t remaining_;      // bytes of the range not yet taken into the buffer
     uint64_t buffer_ = 0;   // the next bits, first bit at the top
     int available_ = 0;     // how many of them come from the range
+    bool unbounded_ = false;
 };
 
 } // namespace pixkit

@@ -45,6 +45,7 @@ struct OrdinalEntry {
 
 const OrdinalEntry ordinalTable[] = {
     {8, reinterpret_cast<void *>(&pixkitCompress)},
+    {9, reinterpret_cast<void *>(&pixkitDecompressTrusted)},
     {16, reinterpret_cast<void *>(&pixkitSetPngSoftware)},
     {30, reinterpret_cast<void *>(&pixkitRgbToHls)},
     {31, reinterpret_cast<void *>(&pixkitHlsToRgb)},

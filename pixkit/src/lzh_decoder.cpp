@@ -1,6 +1,7 @@
 // The block decompressor. It reads only the bytes it was handed and writes only the bytes it
 // was asked for; every table a block sends is checked before it is used, so a corrupt stream
-// ends with a result instead of running past its buffers.
+// ends with a result instead of running past its buffers. The call for a stream whose length
+// the caller does not pass reads no byte past the end of a valid stream.
 #include "pixkit.h"
 
 #include "bit_reader.h"
@@ -43,7 +44,7 @@ size_t CopyMatch(uint8_t *dst, size_t out, size_t distance, size_t length)
 
 class BlockDecoder {
 public:
-    BlockDecoder(const uint8_t *src, size_t srcLen) : reader_(src, srcLen) {}
+    explicit BlockDecoder(BitReader reader) : reader_(reader) {}
 
     int Run(uint8_t *dst, size_t dstLen)
     {
@@ -251,7 +252,23 @@ int pixkitDecompress(const void *src, size_t srcLen, void *dst, size_t dstLen)
     if (dst == nullptr || (src == nullptr && srcLen != 0))
         return PIXKIT_DECODE_BAD_ARGUMENT;
     try {
-        pixkit::lzh::BlockDecoder decoder(static_cast<const uint8_t *>(src), srcLen);
+        pixkit::lzh::BlockDecoder decoder(pixkit::BitReader(static_cast<const uint8_t *>(src), srcLen));
+        return decoder.Run(static_cast<uint8_t *>(dst), dstLen);
+    } catch (...) {
+        return PIXKIT_DECODE_BAD_ARGUMENT;
+    }
+}
+
+int pixkitDecompressTrusted(const void *src, void *dst, uint32_t dstLen)
+{
+    if (dstLen == 0)
+        return PIXKIT_DECODE_OK;
+    if (dst == nullptr || src == nullptr)
+        return PIXKIT_DECODE_BAD_ARGUMENT;
+    // A valid stream ends with 16 zero bits after its last code, and no code is looked for
+    // with more than 16 bits at hand, so the reader stays inside the stream.
+    try {
+        pixkit::lzh::BlockDecoder decoder(pixkit::BitReader::Unbounded(static_cast<const uint8_t *>(src)));
         return decoder.Run(static_cast<uint8_t *>(dst), dstLen);
     } catch (...) {
         return PIXKIT_DECODE_BAD_ARGUMENT;

@@ -1,8 +1,12 @@
 // The block compressor and decompressor: round trips, streams built bit by bit, corrupt
-// streams refused with their result, and the compressor's two kinds of output.
+// streams refused with their result, the call for trusted streams that reads no byte past a
+// valid one, and the compressor's two kinds of output.
 #include "pixkit.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -361,6 +365,41 @@ TEST(Decompression, DamagedStreamsStayInsideTheirBuffers)
         std::memcpy(copy.get(), damaged.data(), damaged.size());
         Bytes out(data.size());
         pixkitDecompress(copy.get(), damaged.size(), out.data(), out.size());
+    }
+}
+
+TEST(Decompression, TheTrustedCallReadsNoBytePastTheEndOfAValidStream)
+{
+    // Programs call it by ordinal with the stream and the size to produce only.
+    using Trusted = int (*)(const void *, void *, uint32_t);
+    const auto decompress = reinterpret_cast<Trusted>(pixkitOrdinal(9));
+    ASSERT_NE(nullptr, decompress);
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const struct {
+        const char *name;
+        Bytes data;
+    } cases[] = {
+        {"one byte", Text("a")},
+        {"1000 equal bytes", Bytes(1000, 'q')},
+        {"text", Text("the quick brown fox jumps over the lazy dog; the quick brown fox again")},
+        {"random", RandomBytes(20000, 1, 256)},
+        {"packets", PacketLike(65536)},
+        {"several blocks", PacketLike(300000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = Compress(c.data);
+        // The stream ends exactly where a page that cannot be read begins.
+        const size_t pages = (stream.size() + page - 1) / page + 1;
+        void *mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(MAP_FAILED, mapped);
+        auto *guard = static_cast<uint8_t *>(mapped) + (pages - 1) * page;
+        ASSERT_EQ(0, mprotect(guard, page, PROT_NONE));
+        std::memcpy(guard - stream.size(), stream.data(), stream.size());
+        Bytes out(c.data.size());
+        EXPECT_EQ(PIXKIT_DECODE_OK, decompress(guard - stream.size(), out.data(), uint32_t(out.size())));
+        EXPECT_EQ(c.data, out);
+        munmap(mapped, pages * page);
     }
 }
 

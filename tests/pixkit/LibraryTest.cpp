@@ -38,9 +38,9 @@ TEST(Library, VersionErrorRecordAndAllocator)
 
 TEST(Library, OrdinalTableNamesTheFunctions)
 {
-    // No ordinal 9: a decompressor that is not told where its input ends could read past it.
     const std::map<int, void *> expected = {
         {8, reinterpret_cast<void *>(&pixkitCompress)},
+        {9, reinterpret_cast<void *>(&pixkitDecompressTrusted)},
         {16, reinterpret_cast<void *>(&pixkitSetPngSoftware)},
         {30, reinterpret_cast<void *>(&pixkitRgbToHls)},
         {31, reinterpret_cast<void *>(&pixkitHlsToRgb)},
