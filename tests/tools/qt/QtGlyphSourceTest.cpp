@@ -18,15 +18,6 @@ namespace {
 // The program's Japanese font, which the project's setup installs.
 const TextFont kFont{"Noto Sans CJK JP", 24, -1, false, false, false};
 
-QGuiApplication &App()
-{
-    static int argc = 1;
-    static char name[] = "test";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
-
 struct Centre {
     double x = 0, y = 0;
 };
@@ -45,7 +36,6 @@ Centre InkCentre(const QImage &alpha)
 
 TEST(QtGlyphSource, GlyphsComeAsPaddedRowsOfSixtyFiveLevels)
 {
-    App();
     const QtGlyphSource glyphs(kFont);
     ASSERT_TRUE(glyphs.LineHeight());
     EXPECT_GE(*glyphs.LineHeight(), TextPixelHeight(kFont.point));
@@ -76,7 +66,6 @@ TEST(QtGlyphSource, GlyphsComeAsPaddedRowsOfSixtyFiveLevels)
 
 TEST(QtGlyphSource, ABitmapStandsWhereQtDrawsTheCharacter)
 {
-    App();
     const QtGlyphSource glyphs(kFont);
     QFont font(QString::fromStdString(kFont.face));
     font.setPixelSize(TextPixelHeight(kFont.point));
@@ -107,3 +96,13 @@ TEST(QtGlyphSource, ABitmapStandsWhereQtDrawsTheCharacter)
 
 } // namespace
 } // namespace pv
+
+// The application lives on main's stack, so that Qt and the font libraries it loaded end
+// before the program does.
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
