@@ -333,7 +333,8 @@ int64_t CLayerMngr::MemoryUse() const
 // 2. a resized copy of the lower layer holds the lower pixels at their place in U;
 // 3. the upper image is merged in at its place — variant 0 with the upper mode's merge
 //    routine, variants 1-3 with a pair routine where the pair table has the two modes, else
-//    with the generic two-mode merge; the lower opacity is folded into the lower pixels;
+//    with the generic two-mode merge; the lower opacity is folded into the lower pixels, and
+//    where the upper image covers nothing that is all that changes;
 // 4. only when all of that succeeded does the copy (opacity 255, lower serial and name,
 //    compacted, thumbnail updated) replace the lower layer.
 bool CLayerMngr::Merge(int32_t a, int32_t b, bool keepOld, int variant, std::unique_ptr<CLayerData> *oldLower)
@@ -358,14 +359,9 @@ bool CLayerMngr::Merge(int32_t a, int32_t b, bool keepOld, int variant, std::uni
     const SPoint at{u.left - all.left, u.top - all.top};
     const SExtent whole{0, 0, top.Width(), top.Height()};
     const MergeRoutine routine = variant == 0 ? LayerParam(upper.Mode()).merge : FindMergePair(variant, lower.Mode(), upper.Mode());
-    bool ok;
-    if (routine) {
-        ok = image.Merge(top, at, routine, upper.opacity, lower.opacity, whole);
-    } else {
-        ok = image.GenericMerge(top, at, TwoModeMergeParam(lower.Mode(), upper.Mode()), upper.opacity, lower.opacity, whole);
-        if (LayerParam(lower.Mode()).flags & kModeInvertsAfterMerge)
-            image.XorRect({0, 0, image.Width(), image.Height()}, 0x00FFFFFFu);
-    }
+    const bool ok = routine ? image.Merge(top, at, routine, upper.opacity, lower.opacity, whole)
+                            : image.GenericMerge(top, at, TwoModeMergeParam(lower.Mode(), upper.Mode()), upper.opacity,
+                                                 lower.opacity, whole);
     if (!ok)
         return false;
     merged->opacity = 255;

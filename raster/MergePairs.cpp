@@ -45,7 +45,8 @@ SMergeParam TwoModeMergeParam(int lowerMode, int upperMode)
 {
     const SLayerParam &L = LayerParam(lowerMode);
     const SLayerParam &M = LayerParam(upperMode);
-    return SMergeParam{std::max(M.baseColour, L.baseColour), M.flags, L.paint, M.paint};
+    return SMergeParam{std::max(M.baseColour, L.baseColour), M.flags, L.paint, M.paint,
+                       (L.flags & kModeInvertsAfterMerge) != 0};
 }
 
 bool MergeLayerImages(TMTC &lower, int lowerMode, uint8_t lowerOpacity, const TMTC &upper, int upperMode,
@@ -58,10 +59,7 @@ bool MergeLayerImages(TMTC &lower, int lowerMode, uint8_t lowerOpacity, const TM
     MergeRoutine routine = variant == 0 ? LayerParam(upperMode).merge : FindMergePair(variant, lowerMode, upperMode);
     if (routine != nullptr)
         return DrawWithOperator(upper, lower, point, routine, upperOpacity, whole);
-    const bool merged = DrawWithMerge(upper, lower, point, TwoModeMergeParam(lowerMode, upperMode), upperOpacity, whole);
-    if ((LayerParam(lowerMode).flags & kModeInvertsAfterMerge) != 0)
-        lower.XorRect({0, 0, lower.Width(), lower.Height()}, 0x00FFFFFFu);
-    return merged;
+    return DrawWithMerge(upper, lower, point, TwoModeMergeParam(lowerMode, upperMode), upperOpacity, whole);
 }
 
 } // namespace pv

@@ -128,6 +128,8 @@ void GenericMerge(uint32_t *pixel, uint32_t source, int opacity, const SMergePar
     param.lower(&work, *pixel, c.lower);
     param.upper(&work, source, c.upper);
     StoreMerged(pixel, work, c.merged, [&](int, int w) { return int64_t(w) * 255 / c.merged; });
+    if (param.invert)
+        *pixel ^= 0x00FFFFFFu;
 }
 
 } // namespace pv

@@ -17,12 +17,15 @@ using MergeRoutine = ColourOp;
 
 // The parameter block of the generic merge: the work pixel starts at base (or at the source
 // when flags bit 3 is set), takes the lower pixel with the lower routine and its alpha, then
-// the upper pixel with the upper routine and a'.
+// the upper pixel with the upper routine and a'. With invert, the merged colour is stored
+// inverted, as a lower layer in a mode that keeps its colours inverted (subtract) needs; a
+// pixel the upper one does not cover was never turned round, so it is not inverted either.
 struct SMergeParam {
     uint32_t base = 0;
     uint32_t flags = 0;
     PaintRoutine lower = PaintNormal;
     PaintRoutine upper = PaintNormal;
+    bool invert = false;
 };
 
 constexpr uint32_t kMergeStartsFromSource = 0x08;

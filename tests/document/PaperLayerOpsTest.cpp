@@ -1,6 +1,7 @@
 // The paper's layer operations: a recorded sequence of attribute and stack operations replays
 // on an empty paper to the same layers, and undoing all of it gives back the first picture
-// and redoing all of it the last; the rules that refuse an operation record nothing.
+// and redoing all of it the last; merging down a layer that covers nothing changes nothing;
+// the rules that refuse an operation record nothing.
 #include "PictureState.h"
 #include "ReplayFixture.h"
 
@@ -149,6 +150,87 @@ TEST(PaperLayerOps, CanvasOperationsReplayUndoAndRedo)
                   {"cropped past the paper", [&] { return paper.Crop(image, {-3, 4, 20, 28}, true); }},
                   {"turned left", [&] { return paper.TurnCanvas(image, false, true); }},
               });
+}
+
+// Merging down a layer that covers nothing (every pixel transparent, or opacity 0) leaves the
+// picture as it was for every pair of modes under either merge rule: the merged layer holds
+// the lower pixels with the lower opacity folded into their alpha. The two-mode merge would
+// pull a semi-transparent lower pixel towards its base colour, and onto a subtract layer it
+// inverts what it merged; neither may touch a pixel the upper layer does not cover.
+TEST(PaperLayerOps, MergingDownALayerThatCoversNothingKeepsThePicture)
+{
+    constexpr int32_t kWidth = 8, kHeight = 2;
+    constexpr uint32_t kLowerOpacity = 160;
+    // R 154, G 136, B 22 at alpha 75 is a pixel the two-mode merge would turn white.
+    const uint32_t colours[kWidth] = {0x4B9A8816, 0xFF9A8816, 0x80FFFFFF, 0xFF000000,
+                                      0x00123456, 0xC0204080, 0x01FFFFFF, 0xFF7F7F7F};
+    TMTC base(kWidth, kHeight), lower(kWidth, kHeight), clear(kWidth, kHeight), opaque(kWidth, kHeight);
+    std::vector<uint32_t> folded;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            base.At(x, y) = 0xFF000000u | uint32_t(x * 32) << 16 | uint32_t(y * 200) << 8 | uint32_t(255 - x * 32);
+            lower.At(x, y) = colours[(x + y * 3) % kWidth];
+            clear.At(x, y) = colours[x] & 0x00FFFFFFu;
+            opaque.At(x, y) = colours[x] | 0xFF000000u;
+            const uint32_t alpha = (lower.At(x, y) >> 24) * kLowerOpacity / 255;
+            folded.push_back(alpha << 24 | (lower.At(x, y) & 0x00FFFFFFu));
+        }
+    }
+    const struct {
+        const char *what;
+        const TMTC *pixels; // none: as the layer was made
+        uint8_t opacity;
+    } uppers[] = {
+        {"a new layer", nullptr, 255},
+        {"transparent pixels of all colours", &clear, 255},
+        {"opaque pixels at opacity 0", &opaque, 0},
+    };
+    for (int lowerMode = 0; lowerMode < kLayerModeCount; ++lowerMode) {
+        for (int upperMode = 0; upperMode < kLayerModeCount; ++upperMode) {
+            for (const auto &upper : uppers) {
+                for (const int rule : {TPaper::kMergeRule, TPaper::kOlderMergeRule}) {
+                    SCOPED_TRACE(::testing::Message() << "mode " << upperMode << " onto mode " << lowerMode << ", "
+                                                      << upper.what << ", rule " << rule);
+                    Picture p;
+                    TPaper &paper = *p.paper;
+                    ASSERT_TRUE(paper.InitPaper("merge", p.image, 72, kWidth, kHeight, kWidth, kHeight));
+                    ASSERT_TRUE(paper.PasteIntoLayer(p.image, 0, base, nullptr, {}, false));
+                    ASSERT_EQ(1, paper.AddLayer(p.image, 1, kWidth, kHeight, lowerMode, kLowerOpacity, true, false));
+                    ASSERT_TRUE(paper.PasteIntoLayer(p.image, 1, lower, nullptr, {}, false));
+                    ASSERT_EQ(2, paper.AddLayer(p.image, 2, kWidth, kHeight, upperMode, upper.opacity, true, false));
+                    if (upper.pixels) {
+                        ASSERT_TRUE(paper.PasteIntoLayer(p.image, 2, *upper.pixels, nullptr, {}, false));
+                    }
+                    const std::vector<uint32_t> before = CompositePixels(paper);
+                    ASSERT_TRUE(paper.MergeDown(p.image, 2, rule, false));
+                    EXPECT_EQ(before, CompositePixels(paper));
+                    EXPECT_EQ(folded, Pixels(*paper.LayerAt(1)->Image()));
+                }
+            }
+        }
+    }
+}
+
+// A black subtract layer takes nothing from the white paper; merging an empty layer into it
+// must not make it white, which would turn the picture black.
+TEST(PaperLayerOps, AnEmptyLayerMergedIntoABlackSubtractLayerKeepsThePictureWhite)
+{
+    Picture live;
+    TPaper &paper = *live.paper;
+    ASSERT_TRUE(paper.InitPaper("subtract", live.image, 72, 12, 10, 12, 10));
+    ASSERT_TRUE(paper.SetUndoCount(20));
+    live.pen.ApplyDefaults(kPenPencil);
+    TFlowImage &image = live.image;
+    ExpectRecordedUndoableAndReplayable(
+        live, {
+                  {"filled black", [&] { return paper.FillLayer(image, live.pen, 0x000000, true); }},
+                  {"subtract", [&] { return paper.SetLayerBlendMode(0, kSubtractMode, true); }},
+                  {"empty layer", [&] { return paper.AddLayer(image, 1, 12, 10, kNormalMode, 255, true, true) == 1; }},
+                  {"merged down", [&] { return paper.MergeDown(image, 1, TPaper::kMergeRule, true); }},
+              });
+    ASSERT_EQ(1, paper.LayerCount());
+    EXPECT_EQ(std::vector<uint32_t>(12 * 10, 0xFF000000u), Pixels(*paper.LayerAt(0)->Image()));
+    EXPECT_EQ(std::vector<uint32_t>(12 * 10, 0xFFFFFFFFu), CompositePixels(paper));
 }
 
 // A picture of colour bands with a soft alpha ramp down the rows.

@@ -108,15 +108,18 @@ TEST(MergeRoutines, LayerMergeFoldsLowerOpacityAndInvertsForSubtractBelow)
     EXPECT_EQ(lower.At(0, 0), Grey(100, 128));
     EXPECT_EQ(lower.At(1, 0), Grey(200, 255));
 
-    // Subtract below overlay: no pair row, so the two-mode merge, then every colour inverted.
+    // Subtract below overlay: no pair row, so the two-mode merge with its colours inverted
+    // where it merged. The pixel the upper image does not reach had nothing merged to invert.
     lower.Fill(Grey(100, 255));
     ASSERT_TRUE(MergeLayerImages(lower, 2, 255, upper, 5, 255, {0, 0}, 3));
+    SMergeParam uninverted = TwoModeMergeParam(2, 5);
+    uninverted.invert = false;
     uint32_t want = Grey(100, 255);
-    GenericMerge(&want, Grey(200, 255), 255, TwoModeMergeParam(2, 5));
+    GenericMerge(&want, Grey(200, 255), 255, uninverted);
     EXPECT_EQ(lower.At(0, 0), want ^ 0x00FFFFFFu);
-    EXPECT_EQ(lower.At(1, 0), Grey(155, 255));
+    EXPECT_EQ(lower.At(1, 0), Grey(100, 255));
     EXPECT_FALSE(MergeLayerImages(lower, 3, 255, upper, 3, 255, {0, 0}, 4));
-    EXPECT_EQ(lower.At(1, 0), Grey(155, 255));
+    EXPECT_EQ(lower.At(1, 0), Grey(100, 255));
 }
 
 TEST(ImageDrivers, LoweredVariantsFoldTheLowerOpacityFirst)
