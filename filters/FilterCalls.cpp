@@ -97,9 +97,11 @@ bool RunFilter(const FilterTarget &target, const FilterCall &call)
     case FilterCode::HueLightnessSaturation:
         return HueLightnessSaturation(target, Int(a[3], -200, 200), Int(a[2], -100, 100), Int(a[1], -100, 100));
     case FilterCode::Monochrome: return Monochrome(target);
-    case FilterCode::Posterize: return Posterize(target, Int(a[1], 2, 255));
+    // Fewer than 2 levels or a cell of 1 is no filter at all, which the kernels refuse; raised
+    // to 2 they would posterise or mosaic the layer.
+    case FilterCode::Posterize: return Posterize(target, Int(a[1], 1, 255));
     case FilterCode::Noise: return Noise(target, Int(a[0], 0, 1024), a[1] != 0);
-    case FilterCode::Mosaic: return Mosaic(target, Int(a[1], 2, 255));
+    case FilterCode::Mosaic: return Mosaic(target, Int(a[1], 1, 255));
     case FilterCode::GaussianBlur: {
         const std::optional<float> strength = Float(a[1], 0, 10);
         return strength && GaussianBlur(target, *strength);

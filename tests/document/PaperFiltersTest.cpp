@@ -1,7 +1,7 @@
 // Filters on the paper: each filter changes the layer, is recorded, replays on an empty paper to
 // the same picture, and undoes and redoes as one step; a filter that cannot run leaves the
-// layer, the recording and the history as they were; a dialog's session previews, cancels and
-// commits.
+// layer, the recording and the history as they were, on replay too; a dialog's session
+// previews, cancels and commits.
 #include "document/FilterSession.h"
 
 #include "ReplayFixture.h"
@@ -95,6 +95,8 @@ TEST(PaperFilters, AFilterThatCannotRunChangesNothing)
     } cases[] = {
         {"a strength that is not a number", {FilterCode::GaussianBlur, {0, 0x7FC00000u}}},
         {"posterise 255", {FilterCode::Posterize, {0, 255}}},
+        {"posterise 1", {FilterCode::Posterize, {0, 1}}},
+        {"mosaic 1", {FilterCode::Mosaic, {0, 1}}},
         {"a code of no filter", {FilterCode(99), {}}},
     };
     for (const auto &c : cases) {
@@ -110,6 +112,35 @@ TEST(PaperFilters, AFilterThatCannotRunChangesNothing)
     EXPECT_FALSE(paper.ApplyFilter(p.image, 0, {FilterCode::Blur, {}}, true));
     EXPECT_EQ(selectedSteps, paper.Events().StepCount());
     EXPECT_EQ(before, LayerPixels(paper));
+}
+
+// The dialogs never give posterise levels or a mosaic cell below 2, so only a recording can; its
+// replay refuses the filter as the paper does, and the layer stays as it was.
+TEST(PaperFilters, AReplayedPosteriseOrMosaicBelowTwoLeavesTheLayer)
+{
+    for (const FilterCall &call : {FilterCall{FilterCode::Posterize, {0, 4}}, FilterCall{FilterCode::Mosaic, {0, 5}}}) {
+        SCOPED_TRACE(int(call.code));
+        Picture p;
+        Paint(p);
+        TPaper &paper = *p.paper;
+        const std::vector<uint32_t> before = LayerPixels(paper);
+        ASSERT_TRUE(paper.ApplyFilter(p.image, 0, call, true));
+        const std::vector<uint8_t> stream = test::ThroughEventFile(paper);
+        const std::vector<uint8_t> belowTwo = test::RewritePackets(
+            stream,
+            [&](uint8_t group, uint8_t code, std::span<const uint8_t> payload, std::vector<uint8_t> &out) {
+                if (group != events::GroupOf(events::PacketId::FilterPosterize) || code != uint8_t(call.code))
+                    return false;
+                auto record = events::DecodePayload<events::FilterArgs2Record>(payload);
+                record->args[1] = 1;
+                return events::AppendPacket(out, group, code, *record);
+            });
+        ASSERT_NE(stream, belowTwo);
+        test::Replay replay(belowTwo, paper.Events().StepCount());
+        ASSERT_EQ(PlaybackStart::Started, replay.start);
+        EXPECT_EQ(PlaybackStep::Error, test::PlayToEnd(replay.player, replay.now));
+        EXPECT_EQ(before, LayerPixels(*replay.picture.paper));
+    }
 }
 
 TEST(PaperFilters, ASessionPreviewsCancelsAndCommits)

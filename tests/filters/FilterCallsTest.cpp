@@ -1,6 +1,7 @@
 // Filters as recordings carry them: every code has its argument count, and arguments from a
-// recording are limited before a kernel sees them — a float that is not a finite number refuses
-// the call, an empty region refuses it without touching the layer.
+// recording are limited before a kernel sees them — a float that is not a finite number, or
+// posterise levels or a mosaic cell below 2, refuses the call, an empty region refuses it
+// without touching the layer.
 #include "filters/FilterCalls.h"
 
 #include "FilterFixture.h"
@@ -38,6 +39,23 @@ TEST(FilterCalls, ArgumentCountsAndRefusals)
         EXPECT_FALSE(RunFilter(f.Target(), {FilterCode::Gamma, {0, FloatBits(1), FloatBits(bad), FloatBits(1)}}));
     }
     EXPECT_EQ(before, f.Pixels());
+}
+
+// Levels or a cell below 2 mean no posterise and no mosaic: such a word from a recording
+// refuses the call and leaves the layer, where raising it to 2 would have changed every pixel.
+TEST(FilterCalls, PosteriseAndMosaicBelowTwoLeaveTheLayerAlone)
+{
+    test::FilterFixture f(8, 8);
+    std::vector<uint32_t> ramp;
+    for (uint32_t i = 0; i < 64; ++i)
+        ramp.push_back(0xFF000000u | i * 0x030405u);
+    f.Fill(ramp);
+    for (const FilterCode code : {FilterCode::Posterize, FilterCode::Mosaic}) {
+        for (const uint32_t value : {1u, 0u, uint32_t(-1)}) {
+            EXPECT_FALSE(RunFilter(f.Target(), {code, {0, value}})) << int(code) << " with " << int32_t(value);
+            EXPECT_EQ(ramp, f.Pixels()) << int(code) << " with " << int32_t(value);
+        }
+    }
 }
 
 TEST(FilterCalls, TheRegionFollowsTheSelectionAndTheLayersOffsets)
