@@ -118,8 +118,7 @@ std::optional<ClipboardLayer> UnpackLayerAttributes(std::span<const uint8_t> byt
     p.offsetX = std::clamp(p.offsetX, 0, std::max(0, p.width - p.paperWidth));
     p.offsetY = std::clamp(p.offsetY, 0, std::max(0, p.height - p.paperHeight));
     const std::span<const uint8_t> nameArea = bytes.subspan(8 + LayerPlacement::kSize, size - LayerPlacement::kSize);
-    std::string name(nameArea.begin(), std::find(nameArea.begin(), nameArea.end(), uint8_t(0)));
-    return ClipboardLayer{p, std::move(name)};
+    return ClipboardLayer{p, NameInRecord(nameArea)};
 }
 
 std::array<uint8_t, 16> PackClipBox(SEdgeRect box)

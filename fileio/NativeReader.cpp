@@ -7,6 +7,7 @@
 #include "events/RecordClock.h"
 #include "events/StreamWalk.h"
 #include "fileio/ChunkBytes.h"
+#include "fileio/LayerRecord.h"
 #include "fileio/TileRuns.h"
 #include "platform/PrintfText.h"
 #include "platform/WholeFile.h"
@@ -23,13 +24,6 @@ using namespace native;
 
 constexpr int32_t kMaxImageSide = 32767;
 constexpr uint32_t kRecordBody = kRecordSize - 8; // the fixed part after magic and size
-
-// The name in a record's name area: up to its first 0, never past the area.
-std::string NameIn(std::span<const uint8_t> area)
-{
-    const auto end = std::find(area.begin(), area.end(), uint8_t(0));
-    return std::string(area.begin(), end);
-}
 
 bool SideOk(int32_t side) { return side >= 1 && side <= kMaxImageSide; }
 
@@ -163,7 +157,7 @@ int ChunkReader::ReadLayer(uint64_t &pos, uint32_t size)
         const uint32_t state = LoadU32(file_, r + 68);
         layer->random = {state, 0, 255, 0, state};
     }
-    layer->name = NameIn(file_.subspan(r + kRecordSize, size - kRecordBody));
+    layer->name = NameInRecord(file_.subspan(r + kRecordSize, size - kRecordBody));
     uint64_t at = r + 8 + size;
     if (const int code = ReadRuns(paper_.Pool(), file_, at, *layer->Image(), kLayerRuns); code != kOk)
         return code;
@@ -201,7 +195,7 @@ int ChunkReader::ReadMask(uint64_t &pos, uint32_t size)
     }
     mask->ox = LoadI32(file_, r + 40);
     mask->oy = LoadI32(file_, r + 44);
-    mask->name = NameIn(file_.subspan(r + kRecordSize, size - kRecordBody));
+    mask->name = NameInRecord(file_.subspan(r + kRecordSize, size - kRecordBody));
     mask->UpdateThumbnail();
     masks_.push_back(std::move(mask));
     pos = at;

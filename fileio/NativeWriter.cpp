@@ -46,7 +46,7 @@ std::vector<uint8_t> MaskRecord(const CMaskData &mask, int32_t index, int32_t pa
 {
     const bool content = mask.IsPresent();
     const CBlockVCH *image = mask.Image();
-    const std::string_view name = RecordName(mask.name);
+    const std::string name = RecordName(mask.name);
     ByteWriter w;
     w.Magic("PMSK");
     w.U32(kRecordSize - 8 + PaddedNameLength(name.size()));

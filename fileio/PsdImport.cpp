@@ -78,14 +78,21 @@ std::string DefaultLayerName(int32_t position, int32_t layerId)
     return layerId < 0 ? PrintfText("(*%s %d)", kLayerWord, position) : PrintfText("(%s %d)", kLayerWord, layerId);
 }
 
+// The name a layer or an extra channel carries: the Unicode name, which is whole, when there is
+// one, else the code page 932 Pascal name, which may have been cut or may have lost characters
+// that code page lacks; empty when there is neither.
+std::string StoredName(const char *unicodeName, std::string_view pascalName)
+{
+    if (unicodeName != nullptr && unicodeName[0] != '\0')
+        return unicodeName;
+    return Cp932ToUtf8(pascalName);
+}
+
 std::string LayerName(const PsdLayerInfo &record, int32_t position)
 {
-    if (record.unicodeName != nullptr && record.unicodeName[0] != '\0')
-        return record.unicodeName;
-    const size_t length = strnlen(record.name, sizeof record.name);
-    if (length > 0)
-        return Cp932ToUtf8(std::string_view(record.name, length));
-    return DefaultLayerName(position, record.layerId);
+    const std::string name =
+        StoredName(record.unicodeName, std::string_view(record.name, strnlen(record.name, sizeof record.name)));
+    return name.empty() ? DefaultLayerName(position, record.layerId) : name;
 }
 
 // The part of a layer's rectangle that its image keeps: the paper and as much around it as a
@@ -132,7 +139,6 @@ private:
     {
         return layers_->InsertExisting(position, std::move(layer)) == position;
     }
-    std::vector<std::string> AlphaNames() const;
 
     PsdHandle handle_;
     const PsdInfo &info_;
@@ -190,7 +196,10 @@ int Importer::ImportLayer(const PsdLayerInfo &record)
     const bool dissolve = std::memcmp(record.blendKey, "diss", 4) == 0;
     // A key the program has no mode for shows as normal, the mode that hides nothing.
     const int mode = record.blendCode >= 0 && record.blendCode < kLayerModeCount ? record.blendCode : kNormalMode;
-    const bool hidden = (record.flags & 2) != 0 || (record.flags & 0x18) == 0x18;
+    // Only bit 1 hides a layer. Bit 4 (meaningful with bit 3) says that the pixels were rendered
+    // from other data, a shape, a fill or a text, and they show that rendering: such a layer is
+    // part of the document's merged image.
+    const bool hidden = (record.flags & 2) != 0;
     std::unique_ptr<CLayerData> layer = MakeLayer(position, int32_t(right - left), int32_t(bottom - top),
                                                   dissolve ? kNormalMode : mode, dissolve ? 255 : record.opacity, !hidden);
     if (!layer)
@@ -246,24 +255,6 @@ int Importer::ImportLayer(const PsdLayerInfo &record)
     return Insert(position, std::move(layer)) ? kOk : kLayerNotAdded;
 }
 
-// The Pascal names of resource 1006, in channel order.
-std::vector<std::string> Importer::AlphaNames() const
-{
-    std::vector<std::string> names;
-    const int32_t size = Psd().getResource(handle_, 1006, nullptr, 0);
-    if (size <= 0)
-        return names;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (Psd().getResource(handle_, 1006, bytes.data(), size) != size)
-        return names;
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t length = std::min<size_t>(bytes[at], bytes.size() - at - 1);
-        names.push_back(Cp932ToUtf8(std::string_view(reinterpret_cast<const char *>(&bytes[at + 1]), length)));
-        at += 1 + length;
-    }
-    return names;
-}
-
 std::unique_ptr<CMaskMngr> Importer::ImportMasks(int &code)
 {
     auto masks = std::make_unique<CMaskMngr>(width_, height_);
@@ -271,16 +262,15 @@ std::unique_ptr<CMaskMngr> Importer::ImportMasks(int &code)
     code = kOk;
     const int32_t extra = info_.channels - info_.baseChannels;
     if (extra > (info_.mergedTransparency ? 1 : 0)) {
-        const std::vector<std::string> names = AlphaNames();
         int32_t imported = 0;
         TChannel rows;
         for (int32_t j = 0; j < extra; ++j) {
-            const std::string name = size_t(j) < names.size() ? names[size_t(j)] : std::string();
             if (j == 0 && info_.mergedTransparency)
                 continue;
             ChannelBuffer read;
             if (!ReadMergedChannel(handle_, info_.baseChannels + j, read))
                 continue;
+            const std::string name = StoredName(read.channel.unicodeName, read.channel.name ? read.channel.name : "");
             auto mask = std::make_unique<CMaskData>(imported, width_, height_);
             if (!mask->Image() || !rows.Resize(width_, height_)) {
                 code = kMaskNotCreated;

@@ -1,7 +1,7 @@
 // The native file: a picture written and read back is the same picture (layers with offsets,
 // modes and dither, pixel and uniform tiles, masks with and without content, the switches, the
 // counters); the chunks a plain picture is written as, its layer record the one the clipboard
-// carries; the header's limits; damage after the header costing only what it hits, with its
+// carries; names in code page 932; the header's limits; damage after the header costing only what it hits, with its
 // messages; a failed save keeping the old file; and a recorded picture saved, reopened, painted
 // on and saved again replaying to what it shows.
 #include "fileio/NativeFile.h"
@@ -157,6 +157,50 @@ TEST(NativeFile, LayerNamesArePaddedToWholeWords)
         EXPECT_EQ(fileio::kClipboardLayerFlag, clipboard[12] & fileio::kClipboardLayerFlag) << c.name;
         clipboard[12] &= uint8_t(~fileio::kClipboardLayerFlag);
         EXPECT_EQ(std::vector<uint8_t>(file.begin() + 56, file.begin() + 56 + ptrdiff_t(clipboard.size())), clipboard) << c.name;
+    }
+}
+
+// Names are UTF-8 in memory and code page 932 in the file, as the format has them: the layer
+// and mask records hold those bytes and their length and give the name back; a character the
+// code page lacks is stored as '?'.
+TEST(NativeFile, NamesAreStoredInCodePage932)
+{
+    TempFolder folder;
+    const struct {
+        const char *name;
+        std::string stored;
+        const char *back;
+    } cases[] = {
+        {"背", "\x94\x77", "背"},
+        {"(背景)", "(\x94\x77\x8c\x69)", "(背景)"},
+        {"ﾚｲﾔ1", "\xda\xb2\xd4" "1", "ﾚｲﾔ1"},
+        {"透明度", "\x93\xa7\x96\xbe\x93\x78", "透明度"},
+        {"絵🎨", "\x8a\x47?", "絵?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p;
+        ASSERT_TRUE(p.paper->InitPaper("names", p.image, 72, 8, 8, 8, 8));
+        p.paper->Events().Reset();
+        p.paper->LayerAt(0)->name = c.name;
+        p.paper->Masks().At(0)->name = c.name;
+        ASSERT_TRUE(fileio::WriteNativeFile(folder / "n.pci", *p.paper, fileio::native::kLayers | fileio::native::kMasks));
+        const std::vector<uint8_t> file = FileBytes(folder / "n.pci");
+        for (const char *magic : {"PLYR", "PMSK"}) {
+            const std::optional<uint64_t> at = fileio::FindNativeChunk(file, magic);
+            ASSERT_TRUE(at) << magic;
+            EXPECT_EQ(c.stored.size() + 1, fileio::LoadU16(file, *at + 60)) << magic;
+            const auto name = file.begin() + ptrdiff_t(*at + fileio::native::kRecordSize);
+            EXPECT_EQ(c.stored + '\0', std::string(name, name + ptrdiff_t(c.stored.size() + 1))) << magic;
+        }
+        Picture read;
+        ASSERT_EQ(fileio::native::kOk, fileio::ReadNativeFile(folder / "n.pci", *read.paper, read.image, read.pen));
+        EXPECT_EQ(c.back, read.paper->LayerAt(0)->name);
+        EXPECT_EQ(c.back, read.paper->Masks().At(0)->name);
+        const std::optional<fileio::ClipboardLayer> pasted =
+            fileio::UnpackLayerAttributes(fileio::PackLayerAttributes(*p.paper->LayerAt(0)));
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(c.back, pasted->name) << "the clipboard carries the same record";
     }
 }
 

@@ -1,8 +1,10 @@
 // PSD documents as pictures: a picture written as a PSD comes back with its layers (modes,
 // opacity, flags, dither, names, offsets, pixels), its masks and its counters; the written file
 // holds the composite and the masks as extra channels; documents of other producers open or
-// are refused with their code; small documents made here show the cases a paper never writes
-// (no layers, a layer without transparency, greyscale, unknown blend keys).
+// are refused with their code, and those whose layers make their merged image show that image;
+// small documents made here show the cases a paper never writes (no layers, a layer without
+// transparency, greyscale, unknown blend keys, shape layers and a hidden background beside an
+// extra channel).
 #include "fileio/PsdLayers.h"
 
 #include "../document/ReplayFixture.h"
@@ -235,13 +237,16 @@ struct PsdLayerPlanes {
     char key[5] = "norm";
     int16_t code = 3;
     uint8_t opacity = 255, flags = 8;
+    const char *name = "";                     // code page 932
 };
 
 struct PsdDocument {
     int32_t width = 4, height = 3;
     int mode = PIXKIT_PSD_RGB;
     std::vector<PsdLayerPlanes> layers;
-    std::vector<std::vector<uint8_t>> merged;  // base channels
+    std::vector<std::vector<uint8_t>> merged;  // base channels, then the extra channels
+    std::vector<const char *> alphaNames;      // code page 932, one per extra channel
+    bool mergedTransparency = false;           // the first extra channel is the merged image's
 };
 
 bool WriteDocument(const PsdDocument &document, const fs::path &path)
@@ -252,9 +257,12 @@ bool WriteDocument(const PsdDocument &document, const fs::path &path)
     info.width = document.width;
     info.height = document.height;
     info.colourMode = document.mode;
-    info.baseChannels = info.channels = base;
+    info.baseChannels = base;
+    info.channels = int32_t(document.merged.size());
     info.layerCount = int32_t(document.layers.size());
     info.activeLayer = info.documentIdSeed = -1;
+    info.mergedTransparency = document.mergedTransparency;
+    info.hasAlphaNames = !document.alphaNames.empty();
     PsdSaveCallbacks callbacks{};
     callbacks.user = const_cast<PsdDocument *>(&document);
     callbacks.layerRecord = [](void *user, PsdLayerInfo *record) {
@@ -265,6 +273,12 @@ bool WriteDocument(const PsdDocument &document, const fs::path &path)
         record->blendCode = l.code;
         record->opacity = l.opacity;
         record->flags = l.flags;
+        std::strncpy(record->name, l.name, sizeof record->name - 1);
+        return 1;
+    };
+    callbacks.extraChannel = [](void *user, PsdChannel *channel) {
+        const PsdDocument &d = *static_cast<PsdDocument *>(user);
+        channel->name = d.alphaNames[size_t(channel->channelIndex - (d.mode == PIXKIT_PSD_RGB ? 3 : 1))];
         return 1;
     };
     callbacks.channelId = [](void *user, PsdChannel *channel) {
@@ -325,11 +339,11 @@ TEST(PsdLayers, LayersOfOtherDocumentsTakeTheProgramsAttributes)
     document.merged = {std::vector<uint8_t>(12, 0), std::vector<uint8_t>(12, 0), std::vector<uint8_t>(12, 0)};
     // Colour without transparency, reaching one pixel left of and above the paper.
     document.layers.push_back({-1, -1, 2, 1, {0, 1, 2}, {Ramp(6, 1, 1), Ramp(6, 50, 1), Ramp(6, 90, 1)}});
-    // An unknown key, hidden through bits 3 and 4, a layer mask channel that is skipped.
+    // An unknown key, hidden, a layer mask channel that is skipped.
     PsdLayerPlanes odd{0, 0, 4, 3, {-1, 0, -2}, {std::vector<uint8_t>(12, 255), std::vector<uint8_t>(12, 7), std::vector<uint8_t>(12, 1)}};
     std::memcpy(odd.key, "hdMx", 4);
     odd.code = -1;
-    odd.flags = 0x18;
+    odd.flags = 0x0A;
     document.layers.push_back(odd);
     ASSERT_TRUE(WriteDocument(document, folder / "layers.psd"));
 
@@ -422,6 +436,118 @@ TEST(PsdLayers, DocumentsOfOtherProducersOpenOrAreRefused)
         else
             EXPECT_TRUE(code == fileio::psd::kNotTaken || code == fileio::psd::kNoLayer || code == fileio::psd::kNoHandle)
                 << code;
+    }
+}
+
+// A document of another painter: a background without transparency, hidden, under an ellipse
+// whose pixels were rendered from a shape (flag bits 3 and 4), and one extra channel named
+// "透明度", either the merged image's transparency or a channel of the user's. The picture
+// shows what the document's merged image shows, and the extra channel never enters it.
+TEST(PsdLayers, ThePictureShowsWhatTheMergedImageShows)
+{
+    constexpr int32_t kWidth = 12, kHeight = 8;
+    constexpr size_t kArea = size_t(kWidth) * kHeight;
+    const auto plane = [](uint8_t value) { return std::vector<uint8_t>(kArea, value); };
+    std::vector<uint8_t> ellipseAlpha = plane(0);
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            if ((x - 5.5) * (x - 5.5) / 25 + (y - 3.5) * (y - 3.5) / 9 <= 1)
+                ellipseAlpha[size_t(y * kWidth + x)] = 255;
+    const struct {
+        bool mergedTransparency;
+        uint8_t ellipseFlags;
+        bool ellipseShows;
+    } cases[] = {
+        {true, 0x18, true},   // the usual document: the extra channel is the merged transparency
+        {false, 0x18, true},  // the extra channel is the user's and becomes a mask
+        {false, 0x08, true},
+        {true, 0x1A, false},  // bit 1 hides, whatever bits 3 and 4 say
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "transparency " << c.mergedTransparency << ", flags " << int(c.ellipseFlags));
+        PsdDocument document;
+        document.width = kWidth;
+        document.height = kHeight;
+        PsdLayerPlanes background{0, 0, kWidth, kHeight, {0, 1, 2}, {plane(30), plane(60), plane(90)}};
+        background.flags = 0x0B; // protected, hidden
+        background.name = "\x94\x77\x8c\x69";
+        PsdLayerPlanes ellipse{0, 0, kWidth, kHeight, {-1, 0, 1, 2}, {ellipseAlpha, plane(200), plane(72), plane(150)}};
+        ellipse.flags = c.ellipseFlags;
+        ellipse.name = "ellipse";
+        document.layers = {background, ellipse};
+        // Where the document is transparent its merged colours are white.
+        std::vector<uint8_t> red = plane(255), green = plane(255), blue = plane(255);
+        std::vector<uint8_t> shown = c.ellipseShows ? ellipseAlpha : plane(0);
+        for (size_t i = 0; i < kArea; ++i)
+            if (shown[i] != 0) {
+                red[i] = 200;
+                green[i] = 72;
+                blue[i] = 150;
+            }
+        document.merged = {red, green, blue, shown};
+        document.alphaNames = {"\x93\xa7\x96\xbe\x93\x78"}; // 透明度
+        document.mergedTransparency = c.mergedTransparency;
+        TempFolder folder("pv-psd");
+        ASSERT_TRUE(WriteDocument(document, folder / "ellipse.psd"));
+
+        Picture p;
+        ASSERT_EQ(fileio::psd::kOk, fileio::ImportPsd(folder / "ellipse.psd", *p.paper, p.image));
+        ASSERT_EQ(2, p.paper->LayerCount());
+        EXPECT_EQ("背景", p.paper->LayerAt(0)->name);
+        EXPECT_FALSE(p.paper->LayerAt(0)->visible);
+        EXPECT_EQ(c.ellipseShows, p.paper->LayerAt(1)->visible);
+        std::vector<uint32_t> merged;
+        for (size_t i = 0; i < kArea; ++i)
+            merged.push_back(0xFF000000u | uint32_t(red[i]) << 16 | uint32_t(green[i]) << 8 | blue[i]);
+        EXPECT_EQ(merged, CompositePixels(*p.paper));
+        const CMaskData &first = *p.paper->Masks().At(0);
+        EXPECT_EQ(!c.mergedTransparency, first.name == "透明度");
+        if (!c.mergedTransparency) {
+            EXPECT_EQ(shown, MaskValues(first, kWidth, kHeight));
+        }
+    }
+}
+
+// The merged image of a document as colour pixels, or nothing when it cannot be read.
+std::vector<uint32_t> MergedPixels(const fs::path &path)
+{
+    std::vector<uint32_t> pixels;
+    PsdHandle handle = nullptr;
+    PsdInfo info{};
+    if (psdOpen(path.c_str(), &handle) != PIXKIT_OK || psdGetInfo(handle, &info) != PIXKIT_OK) {
+        psdClose(handle);
+        return pixels;
+    }
+    const size_t area = size_t(info.width) * size_t(info.height);
+    pixels.assign(area, 0xFF000000u);
+    for (int32_t c = 0; c < 3; ++c) {
+        PsdChannel channel{};
+        channel.channelIndex = c;
+        if (psdReadChannel(handle, &channel) != PIXKIT_OK || size_t(channel.delivered) != area) {
+            pixels.clear();
+        } else {
+            const auto *bytes = static_cast<const uint8_t *>(channel.buffer);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] |= uint32_t(bytes[i]) << (8 * (2 - c));
+        }
+        psdFree(channel.buffer);
+    }
+    psdClose(handle);
+    return pixels;
+}
+
+// Documents whose layers, hidden ones, shapes and groups among them, compose to their merged
+// image open as a picture that shows exactly that image.
+TEST(PsdLayers, PicturesOfOtherProducersShowTheirMergedImages)
+{
+    for (const char *name : {"1layer.psd", "2layers.psd", "empty-layer.psd", "group.psd", "hidden-layer.psd",
+                             "semi-transparent-layers.psd", "transparentbg-gimp.psd"}) {
+        SCOPED_TRACE(name);
+        Picture p;
+        ASSERT_EQ(fileio::psd::kOk, fileio::ImportPsd(kPsdFolder / name, *p.paper, p.image));
+        const std::vector<uint32_t> merged = MergedPixels(kPsdFolder / name);
+        ASSERT_FALSE(merged.empty());
+        EXPECT_EQ(merged, CompositePixels(*p.paper));
     }
 }
 

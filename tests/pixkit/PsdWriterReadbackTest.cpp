@@ -3,14 +3,13 @@
 // and compares layers, names, blend modes, opacities, offsets, visibility, pixels, the merged
 // image, the extra channels and the thumbnail.
 #include "PsdWriterDocument.h"
+#include "ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -189,17 +188,10 @@ TEST(PsdWriterReadback, PeerReaderSeesWhatWasWritten)
 
     std::ofstream(folder.File("expected.json")) << Joined(described) << "\n";
 
-    const std::string command = std::string(PV_PYTHON3) + " " + PV_PSD_READBACK_SCRIPT + " " +
-                                folder.path().string() + " 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    std::array<char, 4096> chunk;
-    while (size_t got = std::fread(chunk.data(), 1, chunk.size(), pipe))
-        output.append(chunk.data(), got);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("4 documents read back"), std::string::npos) << output;
+    const pv::test::ProgramRun peer =
+        pv::test::RunProgram(std::string(PV_PYTHON3) + " " + PV_PSD_READBACK_SCRIPT + " " + folder.path().string());
+    EXPECT_TRUE(peer.succeeded) << peer.output;
+    EXPECT_NE(peer.output.find("4 documents read back"), std::string::npos) << peer.output;
 }
 
 } // namespace
