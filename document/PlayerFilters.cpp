@@ -1,5 +1,6 @@
 // The player's filter packets: the filter applied again with the recorded arguments, which the
-// filter limits to its dialog's ranges, and without recording.
+// filter holds to its dialog's ranges (a posterise or mosaic that would change nothing is
+// refused, as live), and without recording.
 #include "document/EventPlayer.h"
 
 #include <algorithm>
